@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file load and save of the save dictionary, safe against damaged files and crashes
+// in the middle of a write.
+
+#include "GameFramework/SaveData.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct SaveLoadResult {
+    SaveData data;           // empty unless the file was read
+    bool fileExisted = false;
+    bool ok = true;          // false: the file existed but could not be read (`error` says why)
+    std::string error;
+};
+
+/// Reads the save at `path`. A missing file is not an error (empty data). A damaged file
+/// logs one error line naming the path and the reason, yields empty data, and is copied to
+/// "<path>.damaged-<n>" (smallest free n) so the next save cannot destroy the only copy.
+SaveLoadResult loadSaveFile(const std::filesystem::path& path);
+
+/// Writes `data` atomically: a temporary file in the same directory, flushed and synced,
+/// then renamed over `path`. On failure logs an error naming the path, leaves the old file
+/// as it was and returns false.
+bool storeSaveFile(const std::filesystem::path& path, const SaveData& data);
+
+/// True for a plain file name: not empty, no '/' or '\\', not "." or "..", no "..", not
+/// absolute, no NUL. Designer-set names failing this must fall back to the default.
+bool isSafeSaveFileName(std::string_view name);

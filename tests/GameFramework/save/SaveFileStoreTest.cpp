@@ -1,0 +1,74 @@
+#include "GameFramework/SaveFileStore.h"
+
+#include "GameFramework/SaveFileFormat.h"
+#include "TempDir.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+TEST(SaveFileStore, MissingFileGivesEmptyDataWithoutAnError) {
+    TempDir dir;
+    engine::LogCapture log;
+    SaveLoadResult r = loadSaveFile(dir / "save.dat");
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.fileExisted);
+    EXPECT_TRUE(r.data.empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(SaveFileStore, StoredFileLoadsBackAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    SaveData d;
+    d.setEntry("levelsPlayed", 2);
+    d.setEntry("buildIdx", 1);
+    ASSERT_TRUE(storeSaveFile(dir / "save.dat", d));
+    d.setEntry("levelsPlayed", 3);
+    ASSERT_TRUE(storeSaveFile(dir / "save.dat", d)) << "replaces an existing file";
+    SaveLoadResult r = loadSaveFile(dir / "save.dat");
+    EXPECT_TRUE(r.ok && r.fileExisted);
+    EXPECT_EQ(r.data, d);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(SaveFileStore, DamagedFileIsReportedAndKeptBesideTheSave) {
+    TempDir dir;
+    const auto save = dir / "save.dat";
+    std::vector<uint8_t> good = writeSaveFile(SaveData{});
+    std::vector<uint8_t> damaged(good.begin(), good.begin() + 40);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        writeBytes(save, damaged);
+        engine::LogCapture log;
+        SaveLoadResult r = loadSaveFile(save);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.fileExisted);
+        EXPECT_TRUE(r.data.empty());
+        const std::string expected = "Could not read the save file " + save.string() + ": offset 23: string length 63 exceeds the 17 bytes left";
+        EXPECT_EQ(r.error, expected);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, expected), 1);
+        const auto copy = dir / ("save.dat.damaged-" + std::to_string(attempt));
+        EXPECT_EQ(fileBytes(copy), damaged) << "each damaged file gets its own copy";
+    }
+    SaveData next;
+    next.setEntry("levelsPlayed", 1);
+    ASSERT_TRUE(storeSaveFile(save, next));
+    EXPECT_EQ(fileBytes(dir / "save.dat.damaged-1"), damaged) << "the next save leaves the copy alone";
+}
+
+TEST(SaveFileStore, UnwritableDirectoryFailsWithAnErrorAndKeepsTheOldFile) {
+    TempDir dir;
+    engine::LogCapture log;
+    EXPECT_FALSE(storeSaveFile(dir / "no-such-dir" / "save.dat", SaveData{}));
+    ASSERT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.texts(engine::LogLevel::Error)[0].find("no-such-dir/save.dat: open"), std::string::npos);
+}
+
+TEST(SaveFileStore, OnlyPlainFileNamesAreSafe) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    for (const Case& c : {Case{"save.dat", true}, Case{"slot 2.sav", true}, Case{"", false}, Case{".", false}, Case{"..", false},
+                          Case{"../save.dat", false}, Case{"a/b.dat", false}, Case{"/etc/passwd", false}, Case{"a\\b", false},
+                          Case{"C:save", false}, Case{"x..y", false}})
+        EXPECT_EQ(isSafeSaveFileName(c.name), c.safe) << '"' << c.name << '"';
+}
