@@ -1,0 +1,132 @@
+#pragma once
+// readField(json, value, context): turns one designer-data value into a field of a component,
+// data object or record. One overload per field type; the type registry's field bindings call
+// them. Each returns false after reporting a precise error through the context.
+// Facilities add overloads for their own asset types next to those types (found by ADL).
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/DataObject.h"
+#include "engine/core/EventHook.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+bool readField(const Json& j, bool& value, LoadContext& ctx);
+bool readField(const Json& j, int& value, LoadContext& ctx);
+bool readField(const Json& j, unsigned& value, LoadContext& ctx);
+bool readField(const Json& j, long long& value, LoadContext& ctx);
+bool readField(const Json& j, float& value, LoadContext& ctx);
+bool readField(const Json& j, double& value, LoadContext& ctx);
+bool readField(const Json& j, std::string& value, LoadContext& ctx);
+bool readField(const Json& j, glm::vec2& value, LoadContext& ctx);
+bool readField(const Json& j, glm::vec3& value, LoadContext& ctx);
+/// Colours are written as [r, g, b, a] in 0..1 or "#RRGGBB" / "#RRGGBBAA".
+bool readField(const Json& j, glm::vec4& value, LoadContext& ctx);
+/// Rotations are written as Euler degrees [x, y, z].
+bool readField(const Json& j, glm::quat& value, LoadContext& ctx);
+bool readField(const Json& j, std::shared_ptr<const Template>& value, LoadContext& ctx);
+bool readHookCalls(const Json& j, std::vector<HookCall>& calls, LoadContext& ctx);
+
+// Type-erased back ends of the templates below.
+bool readEnum(const Json& j, std::type_index type, int& value, LoadContext& ctx);
+bool readRecord(const Json& j, std::type_index type, void* record, LoadContext& ctx);
+std::unique_ptr<DataObject> readDataObject(const Json& j, std::type_index base, LoadContext& ctx);
+bool isJsonArray(const Json& j);
+size_t jsonArraySize(const Json& j);
+const Json& jsonArrayAt(const Json& j, size_t index);
+bool expectArray(const Json& j, LoadContext& ctx);
+/// Defers a path reference; `accept` turns the target object into the referenced Object.
+void readReference(const Json& j, LoadContext& ctx, std::function<bool(SceneObject*, std::string&)> accept);
+const char* registeredTypeName(std::type_index type);
+
+template <class... Args>
+bool readField(const Json& j, EventHook<Args...>& hook, LoadContext& ctx) {
+    return readHookCalls(j, hook.calls(), ctx);
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+bool readField(const Json& j, E& value, LoadContext& ctx) {
+    int raw = static_cast<int>(value);
+    if (!readEnum(j, std::type_index(typeid(E)), raw, ctx)) return false;
+    value = static_cast<E>(raw);
+    return true;
+}
+
+/// A reference to a scene object, or to the first component of type T on the object at the path.
+template <class T>
+bool readField(const Json& j, Ref<T>& ref, LoadContext& ctx) {
+    Ref<T>* target = &ref;  // fields live in objects that outlive the load
+    readReference(j, ctx, [target](SceneObject* object, std::string& whyNot) {
+        if (!object) {
+            target->reset();
+            return true;
+        }
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            *target = Ref<T>(object);
+            return true;
+        } else {
+            T* typed = object->getComponent<T>();
+            if (!typed) {
+                whyNot = std::string("has no ") + registeredTypeName(std::type_index(typeid(T)));
+                return false;
+            }
+            *target = Ref<T>(typed);
+            return true;
+        }
+    });
+    return true;
+}
+
+/// An archetype entry: {"type": "ConcreteSubclass", ...fields}.
+template <class T>
+    requires std::is_base_of_v<DataObject, T>
+bool readField(const Json& j, std::unique_ptr<T>& value, LoadContext& ctx) {
+    std::unique_ptr<DataObject> created = readDataObject(j, std::type_index(typeid(T)), ctx);
+    if (!created) return false;
+    value.reset(dynamic_cast<T*>(created.release()));
+    return value != nullptr;
+}
+
+template <class T>
+bool readField(const Json& j, std::vector<T>& values, LoadContext& ctx) {
+    if (!expectArray(j, ctx)) return false;
+    const std::string outer = ctx.fieldPath;
+    values.clear();
+    values.resize(jsonArraySize(j));
+    bool ok = true;
+    for (size_t i = 0; i < values.size(); ++i) {
+        ctx.fieldPath = outer + "[" + std::to_string(i) + "]";
+        if constexpr (std::is_same_v<T, bool>) {
+            bool b = false;
+            ok = readField(jsonArrayAt(j, i), b, ctx) && ok;
+            values[i] = b;
+        } else {
+            ok = readField(jsonArrayAt(j, i), values[i], ctx) && ok;
+        }
+    }
+    ctx.fieldPath = outer;
+    return ok;
+}
+
+/// A plain record registered with TypeRegistry::record<T>().
+template <class T>
+    requires(std::is_class_v<T> && !std::is_base_of_v<Object, T> && !std::is_base_of_v<DataObject, T>)
+bool readField(const Json& j, T& value, LoadContext& ctx) {
+    return readRecord(j, std::type_index(typeid(T)), &value, ctx);
+}
+
+}  // namespace engine

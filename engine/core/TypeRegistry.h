@@ -1,0 +1,236 @@
+#pragma once
+// The explicit registry that turns designer data into objects: component factories, fields by
+// name, methods callable by name, enumerations, records and the polymorphic data objects of
+// archetype entries. Every module registers its types once at start-up (no static-init magic).
+//
+//   registry.component<LifeComponent>("LifeComponent", "EntityComponent")
+//       .field("maxHealth", &LifeComponent::maxHealth)
+//       .method("Heal", &LifeComponent::Heal);
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/DataObject.h"
+#include "engine/core/FieldReaders.h"
+#include "engine/core/HookArgument.h"
+
+namespace engine {
+
+enum class TypeKind { Component, DataObject, Record, Enum };
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* self, const Json& value, LoadContext& ctx)> read;
+};
+
+struct MethodInfo {
+    std::string name;
+    HookArgumentKind argument = HookArgumentKind::None;
+    std::function<void(void* self, const HookArgument& argument)> call;
+};
+
+struct TypeInfo {
+    std::string name;      // as written in data ("LifeComponent")
+    std::string fullName;  // with its namespace ("GameFramework.EC.LifeComponent"); defaults to name
+    std::type_index type = std::type_index(typeid(void));
+    TypeKind kind = TypeKind::Record;
+    std::string baseName;
+    mutable const TypeInfo* base = nullptr;  // resolved lazily from baseName
+    bool isAbstract = false;
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<std::unique_ptr<DataObject>()> createDataObject;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<std::pair<std::string, int>> enumValues;
+
+    const FieldInfo* findField(std::string_view name) const;
+    const MethodInfo* findMethod(std::string_view name) const;
+    bool derivesFrom(const TypeInfo& other) const;
+    const TypeInfo* baseType() const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    template <class T>
+    TypeBuilder<T> component(std::string name, std::string baseName = {});
+    template <class T>
+    TypeBuilder<T> dataObject(std::string name, std::string baseName = {});
+    template <class T>
+    TypeBuilder<T> record(std::string name);
+    template <class E>
+    void enumeration(std::string name, std::initializer_list<std::pair<const char*, int>> values);
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    const TypeInfo* typeOf(const Component& component) const { return find(std::type_index(typeid(component))); }
+    /// The registered type of the component's most derived class, or its nearest registered base.
+    const MethodInfo* findMethod(const Component& component, std::string_view method) const;
+    /// Calls a method by name on a component; false when it has no such method.
+    bool invoke(Component& component, std::string_view method, const HookArgument& argument = {}) const;
+    std::vector<const TypeInfo*> all() const;
+
+    TypeInfo& add(TypeInfo info);
+
+private:
+    TypeRegistry() = default;
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+namespace detail {
+template <class T>
+HookArgumentKind argumentKindOf() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return HookArgumentKind::Bool;
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return HookArgumentKind::Int;
+    else if constexpr (std::is_floating_point_v<U>) return HookArgumentKind::Float;
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) return HookArgumentKind::String;
+    else return HookArgumentKind::Object;
+}
+
+template <class T>
+T argumentAs(const HookArgument& a) {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return std::holds_alternative<bool>(a) ? std::get<bool>(a) : false;
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return static_cast<U>(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+    else if constexpr (std::is_floating_point_v<U>) {
+        if (std::holds_alternative<float>(a)) return static_cast<U>(std::get<float>(a));
+        return static_cast<U>(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+    } else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) {
+        static const std::string empty;
+        return std::holds_alternative<std::string>(a) ? U(std::get<std::string>(a)) : U(empty);
+    } else if constexpr (std::is_pointer_v<U>) {
+        Object* o = std::holds_alternative<ObjectId>(a) ? ObjectTable::instance().get(std::get<ObjectId>(a)) : nullptr;
+        return dynamic_cast<U>(o);
+    } else {
+        static_assert(sizeof(U) == 0, "unsupported method argument type");
+    }
+}
+
+template <class C, class Root>
+C* selfAs(void* self) {
+    if constexpr (std::is_same_v<Root, void>) return static_cast<C*>(self);
+    else return dynamic_cast<C*>(static_cast<Root*>(self));
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    // Components and data objects are handed to bindings through their common root, so a field
+    // registered on a base class works on every subclass.
+    using Root = std::conditional_t<std::is_base_of_v<Component, T>, Component,
+                                    std::conditional_t<std::is_base_of_v<DataObject, T>, DataObject, void>>;
+
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F, class C>
+    TypeBuilder& field(const char* name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "field of an unrelated class");
+        info_.fields.push_back({name, [member](void* self, const Json& j, LoadContext& ctx) {
+                                    C* object = detail::selfAs<C, Root>(self);
+                                    return object && readField(j, object->*member, ctx);
+                                }});
+        return *this;
+    }
+
+    template <class C, class R>
+    TypeBuilder& method(const char* name, R (C::*fn)()) {
+        info_.methods.push_back({name, HookArgumentKind::None, [fn](void* self, const HookArgument&) {
+                                     if (C* object = detail::selfAs<C, Root>(self)) (object->*fn)();
+                                 }});
+        return *this;
+    }
+    template <class C, class R, class P>
+    TypeBuilder& method(const char* name, R (C::*fn)(P)) {
+        info_.methods.push_back({name, detail::argumentKindOf<P>(), [fn](void* self, const HookArgument& a) {
+                                     if (C* object = detail::selfAs<C, Root>(self)) (object->*fn)(detail::argumentAs<P>(a));
+                                 }});
+        return *this;
+    }
+    /// A method bound through a free function or lambda taking the object (for overloads,
+    /// defaults and methods of more than one parameter).
+    TypeBuilder& methodFn(const char* name, HookArgumentKind argument, std::function<void(T&, const HookArgument&)> fn) {
+        info_.methods.push_back({name, argument, [fn = std::move(fn)](void* self, const HookArgument& a) {
+                                     if (T* object = detail::selfAs<T, Root>(self)) fn(*object, a);
+                                 }});
+        return *this;
+    }
+    TypeBuilder& fullName(std::string full) {
+        info_.fullName = std::move(full);
+        return *this;
+    }
+
+    TypeInfo& info() { return info_; }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+TypeBuilder<T> TypeRegistry::component(std::string name, std::string baseName) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = std::type_index(typeid(T));
+    info.kind = TypeKind::Component;
+    info.baseName = std::move(baseName);
+    info.isAbstract = std::is_abstract_v<T>;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        info.createComponent = [] {
+            auto component = std::make_unique<T>();
+            Component::setTickMask(*component, Component::tickMaskOf<T>());
+            return std::unique_ptr<Component>(std::move(component));
+        };
+    }
+    return TypeBuilder<T>(add(std::move(info)));
+}
+
+template <class T>
+TypeBuilder<T> TypeRegistry::dataObject(std::string name, std::string baseName) {
+    static_assert(std::is_base_of_v<DataObject, T>);
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = std::type_index(typeid(T));
+    info.kind = TypeKind::DataObject;
+    info.baseName = std::move(baseName);
+    info.isAbstract = std::is_abstract_v<T>;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.createDataObject = [] { return std::unique_ptr<DataObject>(std::make_unique<T>()); };
+    return TypeBuilder<T>(add(std::move(info)));
+}
+
+template <class T>
+TypeBuilder<T> TypeRegistry::record(std::string name) {
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = std::type_index(typeid(T));
+    info.kind = TypeKind::Record;
+    return TypeBuilder<T>(add(std::move(info)));
+}
+
+template <class E>
+void TypeRegistry::enumeration(std::string name, std::initializer_list<std::pair<const char*, int>> values) {
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = std::type_index(typeid(E));
+    info.kind = TypeKind::Enum;
+    for (const auto& [n, v] : values) info.enumValues.emplace_back(n, v);
+    add(std::move(info));
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#pragma once
+// The world: every scene object and component, the clocks, the frame loop, scenes, routines,
+// and the facilities (systems) that tick with it. One world exists at a time (World::current()).
+//
+// A frame (tick):
+//   1. scene loading steps         5. onFrame of every component
+//   2. pending onStart hooks       6. frame routines, systems' frame()
+//   3. physics steps: onPhysicsStep, systems' physicsStep(), physics routines (repeated as the
+//      accumulated scaled time allows)
+//   4. pending onStart hooks       7. onAfterFrame, systems' afterFrame()
+//                                  8. deferred destruction (the end of the frame)
+// The tree may be changed from any hook: destruction is deferred to step 8, new components
+// start before their first tick, and the tick lists are never invalidated while walked.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class SceneManager;
+class Template;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    /// Runs one frame of `frameSeconds` real time.
+    void tick(float frameSeconds);
+
+    // Objects.
+    /// A new active object at the root of the active scene (or under `parent`).
+    SceneObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Instantiates a template; its internal references point to the copy's own objects.
+    /// Returns nullptr (after logging why) when the template's data is broken.
+    SceneObject* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                             Transform* parent = nullptr);
+    SceneObject* instantiate(const Template& tmpl, Transform* parent = nullptr);
+    /// Destroys a scene object (with its subtree) or a component at the end of this frame, or
+    /// after `delaySeconds` of scaled time.
+    void destroy(Object* object, float delaySeconds = 0.0f);
+    /// Tears down at once; only for places outside a tick (tests, shutdown, scene unloads).
+    void destroyImmediate(Object* object);
+    /// Moves a root object (and its subtree) into the persistent scene that survives loads.
+    void keepAcrossLoads(SceneObject& object);
+
+    // Lookups over every loaded scene, in scene then sibling order.
+    SceneObject* findWithTag(std::string_view tag) const;  // active objects only
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    SceneObject* findByName(std::string_view name) const;  // active objects only
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(includeInactive, [&](SceneObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachObject(includeInactive, [&](SceneObject& o) {
+            o.getComponents(out);
+            return true;
+        });
+        return out;
+    }
+    /// Visits objects depth-first; the visitor returns false to stop.
+    void forEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const;
+    /// Calls the method named `method` on every component (of active objects unless
+    /// `includeInactive`) whose registered type has it. Returns how many were called.
+    int broadcast(std::string_view method, bool includeInactive = false);
+
+    // Systems (physics, animation, ...). The world owns them.
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& getOrAddSystem(Args&&... args) {
+        if (T* existing = system<T>()) return *existing;
+        systems_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return static_cast<T&>(*systems_.back());
+    }
+
+    // Scenes (SceneManager drives them).
+    Scene* activeScene() const { return activeScene_; }
+    Scene& persistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_list_; }
+    Scene& addScene(std::string name, std::string path, int buildIndex);
+    void setActiveScene(Scene* scene) { activeScene_ = scene; }
+    /// Destroys every object of `scene` at once and forgets the scene.
+    void unloadScene(Scene& scene);
+
+    // Used by the data loader: objects built without lifecycle hooks, then activated as a tree.
+    SceneObject& createUnplacedObject(std::string name, Transform* parent, Scene* scene);
+    void placeTree(SceneObject& root);
+
+    // Internal plumbing for SceneObject / Component / Transform.
+    void onComponentAttached(Component& component);
+    void setComponentEnabled(Component& component, bool enabled);
+    void setObjectActive(SceneObject& object, bool active);
+    void reparent(SceneObject& object, Transform* parent, bool keepWorldPose);
+    int rootSiblingIndex(const SceneObject& object) const;
+    void setRootSiblingIndex(SceneObject& object, int index);
+    size_t objectCount() const { return objectCount_; }
+    size_t tickListSize() const { return tickLists_[0].size(); }
+
+private:
+    enum TickList { FrameList = 0, PhysicsList = 1, AfterFrameList = 2 };
+
+    void runPendingStarts();
+    void runPhysicsSteps();
+    void runTickList(TickList list);
+    void processDestroyQueue(bool everything);
+    void teardown(SceneObject& object);
+    void teardownComponent(Component& component);
+    void freeObject(SceneObject& object);
+    void activateComponent(Component& component);
+    void deactivateComponent(Component& component);
+    void refreshActivation(SceneObject& object, bool parentActive);
+    void addToTickLists(Component& component);
+    void removeFromTickLists(Component& component);
+    void compactTickLists();
+    std::vector<SceneObject*>& rootsOf(SceneObject& object);
+
+    Time time_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    std::vector<std::unique_ptr<SceneObject>> store_;  // owner of every object, by ObjectId index
+    size_t objectCount_ = 0;
+    std::vector<std::unique_ptr<Scene>> scenes_list_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* activeScene_ = nullptr;
+
+    std::vector<Component*> tickLists_[3];
+    bool tickListsDirty_ = false;
+    std::vector<ObjectId> pendingStarts_;
+    std::vector<ObjectId> startScratch_;
+    struct PendingDestroy {
+        ObjectId id;
+        double at;  // scaled time
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> destroyScratch_;
+    double physicsAccumulator_ = 0.0;
+};
+
+}  // namespace engine
