@@ -161,8 +161,10 @@ struct Graph {
 struct ReadLimits {
     int maxDepth = 64;  // nesting of inline records (structs in arrays in structs ...)
     /// Array slots may be filled by null-multiple records far cheaper than one byte each,
-    /// so the total over all arrays is capped at this many slots per input byte (+ 64 Ki).
-    int maxSlotsPerByte = 16;
+    /// so members and elements together are capped at this many per input byte (+ 64 Ki)
+    /// and at `maxSlots` overall (one slot costs about 64 bytes of memory).
+    int maxSlotsPerByte = 2;
+    uint32_t maxSlots = 1u << 20;
 };
 
 /// Reads one serialised object graph (header .. message end). On failure returns false and

@@ -5,6 +5,7 @@
 
 #include "engine/serialization/NrbfGraph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -54,7 +55,7 @@ class Reader {
 public:
     Reader(const uint8_t* data, size_t size, Graph& graph, std::string& error, const ReadLimits& limits)
         : data_(data), size_(size), graph_(graph), error_(error), limits_(limits) {
-        slotBudget_ = static_cast<uint64_t>(size) * static_cast<uint64_t>(limits.maxSlotsPerByte) + 65536u;
+        slotBudget_ = std::min<uint64_t>(static_cast<uint64_t>(size) * static_cast<uint64_t>(limits.maxSlotsPerByte) + 65536u, limits.maxSlots);
     }
 
     bool run() {

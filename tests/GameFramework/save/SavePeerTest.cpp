@@ -137,7 +137,9 @@ TEST(SaveFilePeer, OurFilesReadIntoEqualDictionariesInTheRealFormatter) {
         const std::vector<uint8_t> bytes = writeSaveFile(*data);
         writeBytes(ours, bytes);
         EXPECT_EQ(peerRead(ours), describe(*data));
-        if (c.addsOnly) EXPECT_EQ(bytes, fileBytes(theirs)) << "same bytes as the real formatter";
+        if (c.addsOnly) {
+            EXPECT_EQ(bytes, fileBytes(theirs)) << "same bytes as the real formatter";
+        }
     }
 }
 
