@@ -1,0 +1,121 @@
+#include "engine/platform/PersistentDataDirectory.h"
+#include "engine/platform/WholeFile.h"
+
+#include "ScratchDirectory.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace engine::platform {
+namespace {
+
+using testing::ScratchDirectory;
+
+/// Sets or unsets an environment variable for one test and puts the old value back.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(PersistentDataDirectory, DefaultFollowsTheEnvironmentVariableThenXdgThenHome) {
+    EnvironmentVariable home("HOME", "/home/player");
+    {
+        EnvironmentVariable data("HATARENA_DATA_DIR", "/data/hat");
+        EnvironmentVariable xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(PersistentDataDirectory::defaultPath(), "/data/hat");
+    }
+    EnvironmentVariable noData("HATARENA_DATA_DIR", nullptr);
+    {
+        EnvironmentVariable xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(PersistentDataDirectory::defaultPath(), "/xdg/hatarena");
+    }
+    EnvironmentVariable emptyXdg("XDG_DATA_HOME", "");
+    EXPECT_EQ(PersistentDataDirectory::defaultPath(), "/home/player/.local/share/hatarena");
+}
+
+TEST(PersistentDataDirectory, OverrideWinsAndTheDirectoryIsCreatedOnDemand) {
+    ScratchDirectory scratch;
+    EnvironmentVariable data("HATARENA_DATA_DIR", (scratch / "from-env").c_str());
+    const auto overridden = scratch / "deep" / "data";
+    PersistentDataDirectory::setOverride(overridden);
+    EXPECT_FALSE(std::filesystem::exists(overridden));
+    EXPECT_EQ(PersistentDataDirectory::file("save.dat"), overridden / "save.dat");
+    EXPECT_TRUE(std::filesystem::is_directory(overridden));
+
+    PersistentDataDirectory::clearOverride();
+    EXPECT_EQ(PersistentDataDirectory::path(), scratch / "from-env");
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "from-env"));
+}
+
+TEST(WholeFile, WrittenBytesReadBackAndARewriteReplacesTheWholeFile) {
+    ScratchDirectory dir;
+    const auto file = dir / "saves" / "save.dat";
+    EXPECT_FALSE(fileExists(file));
+
+    const std::vector<std::uint8_t> first{0, 1, 2, 255, 10, 13, 0};
+    ASSERT_TRUE(writeAllBytes(file, first));
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_EQ(readAllBytes(file), first);
+
+    const std::vector<std::uint8_t> shorter{42};
+    ASSERT_TRUE(writeAllBytes(file, shorter));
+    EXPECT_EQ(readAllBytes(file), shorter);
+
+    ASSERT_TRUE(writeAllBytes(file, {}));
+    EXPECT_EQ(readAllBytes(file), std::vector<std::uint8_t>{});
+
+    // Only the file itself is left: no temporary beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "saves"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"save.dat"});
+}
+
+TEST(WholeFile, FailedReplaceLeavesTheTargetAsItWasAndNoTemporary) {
+    ScratchDirectory dir;
+    // A non-empty directory in the way makes the final rename fail after the data is written.
+    const auto target = dir / "save.dat";
+    std::filesystem::create_directories(target / "inside");
+    LogCapture log;
+    EXPECT_FALSE(writeAllBytes(target, std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.texts(LogLevel::Error)[0].rfind("Cannot replace " + target.string() + ": ", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(WholeFile, ReadingAMissingFileIsReportedAndGivesNothing) {
+    ScratchDirectory dir;
+    LogCapture log;
+    EXPECT_FALSE(readAllBytes(dir / "missing.dat"));
+    EXPECT_FALSE(fileExists(dir.path()));  // a directory is not a file
+    EXPECT_EQ(log.texts(LogLevel::Error),
+              (std::vector<std::string>{"Cannot open " + (dir / "missing.dat").string() + ": No such file or directory"}));
+}
+
+}  // namespace
+}  // namespace engine::platform
