@@ -36,7 +36,11 @@ struct Slot {
     int filter = kAllAreasFilter;
     NavAreaMask mask = kNavAllAreas;
     float stoppingDistance = 0.0f;  // metres
+    bool avoidOthers = true;        // as asked for in NavAgentParams
+    bool avoiding = true;           // DT_CROWD_OBSTACLE_AVOIDANCE currently set
     glm::vec3 destination{0.0f};
+    glm::vec3 pathEnd{0.0f};  // where the planned path ended, set on arrival (nearer than
+                              // `destination` when that was unreachable)
 };
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -122,6 +126,19 @@ struct NavCrowd::Impl {
         return true;
     }
 
+    // Detour's avoidance also scores the mesh border as an obstacle, and a goal on or near the
+    // border (a wall, the nearest point of an unreachable goal) makes every velocity towards it
+    // look like a collision: the agent creeps the last metres for seconds. Close to the goal
+    // the agent steers straight in; separation and overlap resolution still keep agents apart.
+    void setAvoidance(int index, Slot& slot, bool on) {
+        if (slot.avoiding == on) return;
+        slot.avoiding = on;
+        dtCrowdAgentParams p = crowd->getAgent(index)->params;
+        if (on) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        else p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        crowd->updateAgentParameters(index, &p);
+    }
+
     void checkArrivals() {
         for (std::size_t i = 0; i < slots.size(); ++i) {
             Slot& slot = slots[i];
@@ -133,11 +150,17 @@ struct NavCrowd::Impl {
                              " to its destination; it stays where it is");
                 crowd->resetMoveTarget(index);
                 slot.phase = Phase::Idle;
-            } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
-                       remainingAlongCorners(ag) <= slot.stoppingDistance + kArrivalTolerance) {
-                // Dropping the target makes the crowd brake the agent instead of creeping on.
-                crowd->resetMoveTarget(index);
-                slot.phase = Phase::Arrived;
+            } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+                const float remaining = remainingAlongCorners(ag);
+                if (remaining <= slot.stoppingDistance + kArrivalTolerance) {
+                    // Dropping the target makes the crowd brake the agent instead of creeping on.
+                    slot.pathEnd = detail::vec(ag.corridor.getTarget());
+                    crowd->resetMoveTarget(index);
+                    slot.phase = Phase::Arrived;
+                    setAvoidance(index, slot, slot.avoidOthers);
+                } else {
+                    setAvoidance(index, slot, slot.avoidOthers && remaining > kStraightApproach);
+                }
             }
         }
     }
@@ -225,6 +248,8 @@ NavAgentId NavCrowd::addAgent(const NavAgentParams& params) {
     slot.filter = probe.filter;
     slot.mask = probe.mask;
     slot.stoppingDistance = nonNegative(params.stoppingDistance);
+    slot.avoidOthers = params.avoidOthers;
+    slot.avoiding = params.avoidOthers;
     slot.destination = start;
     ++impl.live;
     return {static_cast<std::uint32_t>(index), slot.generation};
@@ -266,6 +291,7 @@ void NavCrowd::stop(NavAgentId id) {
     if (!slot) return;
     impl_->crowd->resetMoveTarget(static_cast<int>(id.index));
     slot->phase = Phase::Idle;
+    impl_->setAvoidance(static_cast<int>(id.index), *slot, slot->avoidOthers);
 }
 
 bool NavCrowd::warp(NavAgentId id, const glm::vec3& position) {
@@ -298,6 +324,7 @@ bool NavCrowd::warp(NavAgentId id, const glm::vec3& position) {
     ag.state = DT_CROWDAGENT_STATE_WALKING;
     slot->phase = Phase::Idle;
     slot->destination = onMesh;
+    impl_->setAvoidance(index, *slot, slot->avoidOthers);
     return true;
 }
 
@@ -352,8 +379,8 @@ float NavCrowd::remainingDistance(NavAgentId id) const {
     if (!slot || slot->phase == Phase::Idle) return 0.0f;
     const dtCrowdAgent& ag = *impl_->agent(id);
     if (slot->phase == Phase::Moving && ag.targetState == DT_CROWDAGENT_TARGET_VALID) return remainingAlongCorners(ag);
-    // Not planned yet, or arrived (no corridor any more): the straight line.
-    return glm::distance(detail::vec(ag.npos), slot->destination);
+    // Arrived (the corridor is gone): to where the path ended. Not planned yet: straight line.
+    return glm::distance(detail::vec(ag.npos), slot->phase == Phase::Arrived ? slot->pathEnd : slot->destination);
 }
 
 bool NavCrowd::hasArrived(NavAgentId id) const {

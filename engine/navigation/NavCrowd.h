@@ -60,6 +60,9 @@ public:
     /// update() splits longer frames into steps of at most this, seconds, so a hitch does not
     /// fling agents past their goal.
     static constexpr float kMaxStep = 0.1f;
+    /// Within this distance of its goal, metres, an agent stops steering around others and
+    /// walks straight in (separation still applies); see NavCrowd.cpp for why.
+    static constexpr float kStraightApproach = 2.0f;
 
     explicit NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings = {});
     ~NavCrowd();
@@ -74,7 +77,9 @@ public:
     int agentCount() const;
 
     /// Starts a walk to the mesh point nearest `target`. False (with a warning) if no allowed
-    /// polygon is near it; the agent then keeps its previous goal.
+    /// polygon is near it; the agent then keeps its previous goal. When the goal cannot be
+    /// reached (another island, a forbidden area between) the agent walks as near as its path
+    /// gets and arrives there.
     bool setDestination(NavAgentId id, const glm::vec3& target);
     /// Drops the goal; the agent brakes at its acceleration limit and stays put.
     void stop(NavAgentId id);

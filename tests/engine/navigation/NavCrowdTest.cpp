@@ -279,6 +279,27 @@ TEST(NavCrowd, AgentsSwappingPlacesKeepApartAndBothArrive) {
     EXPECT_GT(closest, params.radius * 1.5f);
 }
 
+TEST(NavCrowd, AgentSentAcrossAGapStopsAtTheNearEdgeAndArrives) {
+    NavMeshBuilder builder;
+    test::addFloor(builder, -test::kFloorHalf, -1.0f, -test::kFloorHalf, test::kFloorHalf);
+    test::addFloor(builder, 1.0f, test::kFloorHalf, -test::kFloorHalf, test::kFloorHalf);
+    const NavMesh mesh = builder.build();
+    NavCrowd crowd(mesh);
+    NavAgentParams params;
+    params.position = {-4.0f, 0.0f, 0.0f};
+    const NavAgentId id = crowd.addAgent(params);
+    ASSERT_TRUE(crowd.setDestination(id, {3.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(walkUntilArrived(crowd, id, 3.0f / params.speed + 2.5f).arrived);
+    // The gap edge at x = -1, eroded by the agent radius.
+    const float edge = -1.0f - kDefaults.agentRadius;
+    EXPECT_NEAR(crowd.position(id).x, edge, kDefaults.cellSize + kDefaults.maxEdgeError);
+    // Remaining distance counts to where the path ends, not across the gap.
+    EXPECT_LE(crowd.remainingDistance(id), NavCrowd::kArrivalTolerance);
+    // The goal asked for is kept, snapped to the far floor.
+    ASSERT_TRUE(crowd.destination(id).has_value());
+    EXPECT_NEAR(crowd.destination(id)->x, 3.0f, 0.01f);
+}
+
 TEST(NavCrowd, LongFrameIsSteppedWithoutOvershootingTheGoal) {
     const NavMesh mesh = test::bakeOpenFloor();
     NavCrowd crowd(mesh);
