@@ -25,6 +25,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/UiRaycaster.h"
 
 namespace engine {
 
@@ -107,6 +108,10 @@ public:
         return static_cast<T&>(*systems_.back());
     }
 
+    /// The UI layer's pointer ray cast (nullptr when no UI facility runs).
+    UiRaycaster* uiRaycaster() const { return uiRaycaster_; }
+    void setUiRaycaster(UiRaycaster* raycaster) { uiRaycaster_ = raycaster; }
+
     // Scenes (SceneManager drives them).
     Scene* activeScene() const { return activeScene_; }
     Scene& persistentScene() { return *persistent_; }
@@ -171,6 +176,7 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<PendingDestroy> destroyScratch_;
     double physicsAccumulator_ = 0.0;
+    UiRaycaster* uiRaycaster_ = nullptr;
 };
 
 }  // namespace engine
