@@ -1,6 +1,9 @@
 #pragma once
 // Translates SDL2 events into an InputState. The application owns the event loop: it calls
-// state.beginFrame(), then handleEvent() for every polled event, then runs the frame.
+// state.beginFrame(), then handleEvent() for every polled event, then runs the frame. It sets
+// the state's screen size from the window size once at start (later size changes arrive as
+// events); the screen size is in the window's units, the ones SDL gives mouse positions in
+// (device pixels on a phone).
 //
 // Touches: SDL finger ids (arbitrary 64-bit values per touch device) are mapped to small ids,
 // each new finger taking the lowest id that is free, so the first finger down is finger 0 as

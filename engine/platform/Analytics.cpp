@@ -152,6 +152,8 @@ Analytics::Analytics(std::filesystem::path eventFile, AnalyticsOptions options) 
     assert(options.queueCapacity >= 1 && options.syncEveryEvents >= 1);
     options.queueCapacity = std::max<std::size_t>(options.queueCapacity, 1);
     options.syncEveryEvents = std::max(options.syncEveryEvents, 1);
+    // Bounded so the writer's wake-up deadline stays representable.
+    options.syncIntervalSeconds = std::clamp(options.syncIntervalSeconds, 0.01, 3600.0);
     if (!options.clock) options.clock = &systemSeconds;
     Impl& d = *impl_;
     d.path = std::move(eventFile);

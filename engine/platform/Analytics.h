@@ -24,6 +24,9 @@ namespace engine::platform {
 
 enum class LevelEventKind : int { Start = 0, Fail = 1, Complete = 2 };
 
+/// The event file's name inside the persistent data directory.
+inline constexpr const char* kAnalyticsFileName = "analytics-events.jsonl";
+
 struct AnalyticsEvent {
     double time = 0.0;  ///< seconds since the Unix epoch
     LevelEventKind kind = LevelEventKind::Start;
@@ -34,7 +37,7 @@ struct AnalyticsEvent {
 struct AnalyticsOptions {
     std::size_t queueCapacity = 256;     ///< events waiting for the writer, >= 1
     int syncEveryEvents = 8;             ///< fsync after this many written events, >= 1
-    double syncIntervalSeconds = 1.0;    ///< ... or when this long has passed with unsynced events
+    double syncIntervalSeconds = 1.0;    ///< ... or when this long has passed with unsynced events (0.01..3600)
     /// Source of event times (seconds); nullptr: the system clock since the Unix epoch.
     double (*clock)() = nullptr;
 };
