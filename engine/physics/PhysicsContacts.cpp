@@ -1,0 +1,122 @@
+// Contact events: scan Bullet's manifolds after each step and diff against the last step.
+//
+// Bullet keeps a manifold for every broadphase pair whose shapes are near, including points
+// slightly apart, and keeps points of sleeping pairs unchanged. A pair counts as touching when
+// one of its points is closer than the tolerance: real penetration (< 0) for trigger pairs,
+// which get no response and so overlap properly, and contactTolerance for collision pairs,
+// which the solver holds at about zero separation.
+//
+// Bullet only refreshes old points by moving them with their bodies, and a point whose bodies
+// move apart along its normal (a ball leaving a trigger through the far side) keeps reading as
+// deep: trigger pairs would stay "touching" until the broadphase drops them, some steps later.
+// Trigger manifolds need no warm start, so they are emptied before each step and hold only
+// what that step's narrowphase found. A pair of two sleeping bodies is not re-tested by Bullet,
+// so its points are kept (nothing moved).
+//
+// Contacts are found during the step at the poses the bodies start it with (after kinematic
+// moves and teleports); a body moved into a trigger by step n is reported in step n + 1.
+//
+// Destroyed and disabled bodies lose their
+// manifolds at once, so their pairs vanish from the next scan and get an Exit there, once.
+
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine::physics {
+
+namespace {
+
+auto keyOf(BodyId a, BodyId b) { return std::tuple(a.index, a.generation, b.index, b.generation); }
+
+bool pairLess(const PairRecord& x, const PairRecord& y) { return keyOf(x.a, x.b) < keyOf(y.a, y.b); }
+
+}  // namespace
+
+void PhysicsWorld::Impl::clearTriggerManifolds() {
+    const int manifoldCount = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifoldCount; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        if (!object0->isActive() && !object1->isActive()) continue;
+        const Body* body0 = bodyOf(object0);
+        const Body* body1 = bodyOf(object1);
+        if ((body0 && body0->trigger) || (body1 && body1->trigger)) manifold->clearManifold();
+    }
+}
+
+void PhysicsWorld::Impl::gatherContacts() {
+    raw.clear();
+    currentPairs.clear();
+    points.clear();
+    events.clear();
+
+    const int manifoldCount = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifoldCount; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int count = manifold->getNumContacts();
+        if (count == 0) continue;
+        const Body* body0 = bodyOf(manifold->getBody0());
+        const Body* body1 = bodyOf(manifold->getBody1());
+        if (!body0 || !body1) continue;
+        const bool trigger = body0->trigger || body1->trigger;
+        const float limit = trigger ? 0.0f : contactTolerance;
+        bool touching = false;
+        for (int i = 0; i < count && !touching; ++i) touching = manifold->getContactPoint(i).getDistance() < limit;
+        if (!touching) continue;
+        const bool swapped = body1->index < body0->index;
+        const Body* a = swapped ? body1 : body0;
+        const Body* b = swapped ? body0 : body1;
+        raw.push_back(RawContact{a->id(), b->id(), m, swapped, trigger, a->userId, b->userId});
+    }
+    // Manifold order is deterministic for one call sequence; the sort makes the event order
+    // independent of it too, and groups the manifolds of one pair (compound bodies).
+    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
+        return std::tuple(x.a.index, x.a.generation, x.b.index, x.b.generation, x.manifold) <
+               std::tuple(y.a.index, y.a.generation, y.b.index, y.b.generation, y.manifold);
+    });
+
+    for (const RawContact& contact : raw) {
+        if (currentPairs.empty() || currentPairs.back().a != contact.a || currentPairs.back().b != contact.b) {
+            currentPairs.push_back(PairRecord{contact.a, contact.b, contact.userIdA, contact.userIdB,
+                                              contact.trigger, uint32_t(points.size()), 0});
+        }
+        if (contact.trigger) continue;
+        PairRecord& pair = currentPairs.back();
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(contact.manifold);
+        for (int i = 0; i < manifold->getNumContacts(); ++i) {
+            const btManifoldPoint& p = manifold->getContactPoint(i);
+            if (p.getDistance() >= contactTolerance) continue;
+            // Bullet's normal lies on body 1 and points toward body 0; ours points from B to A.
+            const btVector3 normal = contact.swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+            const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+            points.push_back(ContactPoint{toGlm(mid), toGlm(normal), p.getDistance(), p.getAppliedImpulse()});
+            ++pair.pointCount;
+        }
+    }
+
+    // Both lists are sorted by pair: one merge walk gives Enter, Stay and Exit in pair order.
+    auto previous = previousPairs.begin();
+    auto current = currentPairs.begin();
+    auto emit = [this](ContactPhase phase, const PairRecord& pair) {
+        const bool withPoints = phase != ContactPhase::Exit && !pair.trigger;
+        events.push_back(ContactEvent{phase, pair.trigger, pair.a, pair.b, pair.userIdA, pair.userIdB,
+                                      withPoints ? pair.firstPoint : 0u, withPoints ? pair.pointCount : 0u});
+    };
+    while (previous != previousPairs.end() || current != currentPairs.end()) {
+        if (current == currentPairs.end() || (previous != previousPairs.end() && pairLess(*previous, *current))) {
+            emit(ContactPhase::Exit, *previous++);
+        } else if (previous == previousPairs.end() || pairLess(*current, *previous)) {
+            emit(ContactPhase::Enter, *current++);
+        } else {
+            emit(ContactPhase::Stay, *current++);
+            ++previous;
+        }
+    }
+    previousPairs.swap(currentPairs);
+}
+
+}  // namespace engine::physics
