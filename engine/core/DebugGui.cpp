@@ -1,0 +1,18 @@
+#include "engine/core/DebugGui.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void runDebugGui(World& world, DebugGui& gui) {
+    std::vector<Ref<Component>> components;
+    world.forEachObject(false, [&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->isActiveAndEnabled()) components.emplace_back(c.get());
+        return true;
+    });
+    for (const auto& ref : components)
+        if (Component* c = ref.get()) c->onDebugGui(gui);
+}
+
+}  // namespace engine
