@@ -4,9 +4,38 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_LEAK__)
+#define HAT_PIN_MODULES_FOR_LEAK_REPORTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define HAT_PIN_MODULES_FOR_LEAK_REPORTS 1
+#endif
+#endif
+
+#if HAT_PIN_MODULES_FOR_LEAK_REPORTS
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine::render {
 
 namespace {
+
+#if HAT_PIN_MODULES_FOR_LEAK_REPORTS
+// Sanitizer builds only. Mesa's driver keeps a few KB reachable only from its own globals. Once
+// SDL unloads the driver at shutdown those globals are unmapped, LeakSanitizer reports the
+// blocks as leaks, and their stacks read "<unknown module>", which no suppression can match.
+// Keeping every loaded module mapped keeps those blocks reachable (and any report named, so
+// tests/lsan.supp can suppress exactly the driver modules).
+void pinLoadedModulesForLeakReports() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#endif
 
 void setContextAttributes(int samples) {
     SDL_GL_ResetAttributes();
@@ -63,6 +92,9 @@ std::unique_ptr<Window> Window::create(const WindowDesc& desc) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
+#if HAT_PIN_MODULES_FOR_LEAK_REPORTS
+    pinLoadedModulesForLeakReports();
+#endif
     SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
     window->refreshDrawableSize();
     log::info("Window " + std::to_string(window->drawableSize_.x) + "x" + std::to_string(window->drawableSize_.y) +
