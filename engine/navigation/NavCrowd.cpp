@@ -34,10 +34,9 @@ struct Slot {
     bool live = false;
     Phase phase = Phase::Idle;
     int filter = kAllAreasFilter;
-    NavAreaMask mask = kNavAllAreas;
     float stoppingDistance = 0.0f;  // metres
     bool avoidOthers = true;        // as asked for in NavAgentParams
-    bool avoiding = true;           // DT_CROWD_OBSTACLE_AVOIDANCE currently set
+    bool steering = true;           // avoidance and separation flags currently set
     glm::vec3 destination{0.0f};
     glm::vec3 pathEnd{0.0f};  // where the planned path ended, set on arrival (nearer than
                               // `destination` when that was unreachable)
@@ -126,16 +125,22 @@ struct NavCrowd::Impl {
         return true;
     }
 
-    // Detour's avoidance also scores the mesh border as an obstacle, and a goal on or near the
-    // border (a wall, the nearest point of an unreachable goal) makes every velocity towards it
-    // look like a collision: the agent creeps the last metres for seconds. Close to the goal
-    // the agent steers straight in; separation and overlap resolution still keep agents apart.
-    void setAvoidance(int index, Slot& slot, bool on) {
-        if (slot.avoiding == on) return;
-        slot.avoiding = on;
+    // Close to its goal an agent stops steering around others and walks straight in; the
+    // crowd's overlap resolution still keeps agents from passing through each other. Both
+    // steering terms otherwise keep it from ever arriving:
+    // - avoidance also scores the mesh border as an obstacle, so a goal on or near a border
+    //   (a wall, the nearest point of an unreachable goal) makes every velocity towards it
+    //   look like a collision and the agent creeps the last metres for seconds;
+    // - separation pushes away from every agent within collisionQueryRange (12 radii), and
+    //   near the goal, where the path speed shrinks with the distance left, that push holds
+    //   the agent still some centimetres short.
+    static constexpr unsigned char kSteeringFlags = DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    void setSteering(int index, Slot& slot, bool on) {
+        if (slot.steering == on) return;
+        slot.steering = on;
         dtCrowdAgentParams p = crowd->getAgent(index)->params;
-        if (on) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        else p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        if (on) p.updateFlags |= kSteeringFlags;
+        else p.updateFlags &= static_cast<unsigned char>(~kSteeringFlags);
         crowd->updateAgentParameters(index, &p);
     }
 
@@ -157,9 +162,9 @@ struct NavCrowd::Impl {
                     slot.pathEnd = detail::vec(ag.corridor.getTarget());
                     crowd->resetMoveTarget(index);
                     slot.phase = Phase::Arrived;
-                    setAvoidance(index, slot, slot.avoidOthers);
+                    setSteering(index, slot, slot.avoidOthers);
                 } else {
-                    setAvoidance(index, slot, slot.avoidOthers && remaining > kStraightApproach);
+                    setSteering(index, slot, slot.avoidOthers && remaining > kStraightApproach);
                 }
             }
         }
@@ -207,7 +212,6 @@ NavAgentId NavCrowd::addAgent(const NavAgentParams& params) {
         return {};
     }
     Slot probe;
-    probe.mask = params.areaMask;
     probe.filter = impl.acquireFilter(params.areaMask);
     dtPolyRef ref = 0;
     glm::vec3 start;
@@ -230,7 +234,7 @@ NavAgentId NavCrowd::addAgent(const NavAgentParams& params) {
     p.pathOptimizationRange = size * 30.0f;
     p.separationWeight = params.avoidOthers ? 2.0f : 0.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (params.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (params.avoidOthers) p.updateFlags |= Impl::kSteeringFlags;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(probe.filter);
     p.userData = nullptr;
@@ -246,10 +250,9 @@ NavAgentId NavCrowd::addAgent(const NavAgentParams& params) {
     slot.live = true;
     slot.phase = Phase::Idle;
     slot.filter = probe.filter;
-    slot.mask = probe.mask;
     slot.stoppingDistance = nonNegative(params.stoppingDistance);
     slot.avoidOthers = params.avoidOthers;
-    slot.avoiding = params.avoidOthers;
+    slot.steering = params.avoidOthers;
     slot.destination = start;
     ++impl.live;
     return {static_cast<std::uint32_t>(index), slot.generation};
@@ -291,7 +294,7 @@ void NavCrowd::stop(NavAgentId id) {
     if (!slot) return;
     impl_->crowd->resetMoveTarget(static_cast<int>(id.index));
     slot->phase = Phase::Idle;
-    impl_->setAvoidance(static_cast<int>(id.index), *slot, slot->avoidOthers);
+    impl_->setSteering(static_cast<int>(id.index), *slot, slot->avoidOthers);
 }
 
 bool NavCrowd::warp(NavAgentId id, const glm::vec3& position) {
@@ -324,7 +327,7 @@ bool NavCrowd::warp(NavAgentId id, const glm::vec3& position) {
     ag.state = DT_CROWDAGENT_STATE_WALKING;
     slot->phase = Phase::Idle;
     slot->destination = onMesh;
-    impl_->setAvoidance(index, *slot, slot->avoidOthers);
+    impl_->setSteering(index, *slot, slot->avoidOthers);
     return true;
 }
 
@@ -391,7 +394,8 @@ bool NavCrowd::hasArrived(NavAgentId id) const {
 void NavCrowd::update(float dt) {
     Impl& impl = *impl_;
     if (!impl.crowd || !(dt > 0.0f) || !std::isfinite(dt)) return;
-    const int steps = static_cast<int>(std::ceil(dt / kMaxStep));
+    const int steps = std::min(static_cast<int>(std::ceil(dt / kMaxStep)), kMaxSteps);
+    dt = std::min(dt, kMaxStep * static_cast<float>(kMaxSteps));
     const float step = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         impl.crowd->update(step, nullptr);

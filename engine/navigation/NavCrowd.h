@@ -60,8 +60,12 @@ public:
     /// update() splits longer frames into steps of at most this, seconds, so a hitch does not
     /// fling agents past their goal.
     static constexpr float kMaxStep = 0.1f;
-    /// Within this distance of its goal, metres, an agent stops steering around others and
-    /// walks straight in (separation still applies); see NavCrowd.cpp for why.
+    /// At most this many steps per update: a longer frame (an app resumed after minutes in
+    /// the background) only advances kMaxStep * kMaxSteps seconds.
+    static constexpr int kMaxSteps = 10;
+    /// Within this distance of its goal, metres, an agent stops steering around and away from
+    /// others and walks straight in (agents still never overlap); see NavCrowd.cpp for why.
+    /// Two agents sent to the same point jostle there and at most one arrives.
     static constexpr float kStraightApproach = 2.0f;
 
     explicit NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings = {});

@@ -300,6 +300,34 @@ TEST(NavCrowd, AgentSentAcrossAGapStopsAtTheNearEdgeAndArrives) {
     EXPECT_NEAR(crowd.destination(id)->x, 3.0f, 0.01f);
 }
 
+TEST(NavCrowd, AgentKeepsToTheAreasInItsMask) {
+    constexpr int kGrass = 3;
+    const NavMesh mesh = test::bakeSplitFloor(kGrass);
+    NavCrowd crowd(mesh);
+    NavAgentParams params;
+    params.position = {-3.0f, 0.0f, 1.0f};
+    params.areaMask = navAreaMask(NavAreas::kWalkable);
+    const NavAgentId walker = crowd.addAgent(params);
+    params.position = {-3.0f, 0.0f, -1.0f};
+    params.areaMask = kNavAllAreas;
+    const NavAgentId roamer = crowd.addAgent(params);
+
+    LogCapture log;
+    EXPECT_FALSE(crowd.setDestination(walker, {3.0f, 0.0f, 1.0f}));  // deep in the grass
+    // Just inside the grass: the walker's goal snaps back to the area border at x = 0.
+    ASSERT_TRUE(crowd.setDestination(walker, {0.5f, 0.0f, 1.0f}));
+    ASSERT_TRUE(crowd.setDestination(roamer, {3.0f, 0.0f, -1.0f}));
+    float walkerFurthest = -10.0f;
+    for (int i = 0; i < 240; ++i) {
+        crowd.update(kDt);
+        walkerFurthest = std::max(walkerFurthest, crowd.position(walker).x);
+    }
+    EXPECT_TRUE(crowd.hasArrived(walker));
+    EXPECT_TRUE(crowd.hasArrived(roamer));
+    EXPECT_LE(walkerFurthest, kDefaults.cellSize);
+    EXPECT_NEAR(crowd.position(roamer).x, 3.0f, 0.1f);
+}
+
 TEST(NavCrowd, LongFrameIsSteppedWithoutOvershootingTheGoal) {
     const NavMesh mesh = test::bakeOpenFloor();
     NavCrowd crowd(mesh);

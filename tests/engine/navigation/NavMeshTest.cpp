@@ -210,17 +210,9 @@ TEST(NavMesh, SamplePositionSnapsToTheFloorWithinMaxDistance) {
     }
 }
 
-// The floor's x < 0 half is Walkable, the x > 0 half a custom area.
-NavMesh bakeSplitFloor(int rightArea) {
-    NavMeshBuilder builder;
-    addFloor(builder, -kFloorHalf, 0.0f, -kFloorHalf, kFloorHalf, 0.0f, NavAreas::kWalkable);
-    addFloor(builder, 0.0f, kFloorHalf, -kFloorHalf, kFloorHalf, 0.0f, rightArea);
-    return builder.build();
-}
-
 TEST(NavMesh, QueriesKeepToTheAreasInTheMask) {
     constexpr int kGrass = 3;
-    const NavMesh mesh = bakeSplitFloor(kGrass);
+    const NavMesh mesh = test::bakeSplitFloor(kGrass);
     ASSERT_FALSE(mesh.empty());
     const glm::vec3 onGrass(2.0f, 0.0f, 1.0f);
 

@@ -48,6 +48,14 @@ inline NavMesh bakeFloorWithBox(const NavBuildSettings& settings = {}) {
     return builder.build();
 }
 
+/// The 10 x 10 m floor whose x < 0 half is Walkable and x > 0 half `rightArea`.
+inline NavMesh bakeSplitFloor(int rightArea) {
+    NavMeshBuilder builder;
+    addFloor(builder, -kFloorHalf, 0.0f, -kFloorHalf, kFloorHalf, 0.0f, NavAreas::kWalkable);
+    addFloor(builder, 0.0f, kFloorHalf, -kFloorHalf, kFloorHalf, 0.0f, rightArea);
+    return builder.build();
+}
+
 /// True if (x, z) lies strictly inside the box footprint grown by `margin` metres.
 inline bool insideFootprint(const glm::vec3& p, float margin) {
     return std::abs(p.x - kBoxCentre.x) < kBoxHalf.x + margin && std::abs(p.z - kBoxCentre.z) < kBoxHalf.z + margin;
