@@ -110,7 +110,7 @@ void BM_ParticleTreeFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(system.particles().data());
     }
     reportAllocations(state, before);
-    state.counters["particles"] = static_cast<double>(system.particleCount() + system.child(0).particleCount());
+    state.counters["particles"] = static_cast<double>(system.particleCount() + system.child(0)->particleCount());
 }
 BENCHMARK(BM_ParticleTreeFrame);
 

@@ -1,10 +1,11 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
-#include <cassert>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,6 +33,13 @@ struct Pcg32 {
         return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
     }
 };
+
+// Shortest text that reads back as the same float ("0.5", not "0.500000").
+std::string shortest(float v) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
+    return std::string(buffer, result.ptr);
+}
 
 glm::vec3 unitVector(float u, float v) {
     const float z = 2.0f * u - 1.0f;
@@ -142,7 +150,7 @@ void ParticleSystem::buildChildren() {
     settings_.children.clear();
     for (const ParticleSystemSettings& c : childSettings) {
         children_.push_back(std::unique_ptr<ParticleSystem>(new ParticleSystem(c, random_, 0)));
-        children_.back()->gravity_ = gravity_;
+        children_.back()->setGravity(gravity_);
     }
     placeChildren();
 }
@@ -155,13 +163,16 @@ ParticleSystem& ParticleSystem::addChild(const ParticleSystemSettings& settings)
     return c;
 }
 
-ParticleSystem& ParticleSystem::child(std::size_t i) {
-    assert(i < children_.size() && "particle child index out of range");
-    return *children_[std::min(i, children_.size() - 1)];
+ParticleSystem* ParticleSystem::child(std::size_t i) {
+    return const_cast<ParticleSystem*>(std::as_const(*this).child(i));
 }
-const ParticleSystem& ParticleSystem::child(std::size_t i) const {
-    assert(i < children_.size() && "particle child index out of range");
-    return *children_[std::min(i, children_.size() - 1)];
+const ParticleSystem* ParticleSystem::child(std::size_t i) const {
+    if (i >= children_.size()) {
+        log::error("Particle system '" + settings_.name + "': no child " + std::to_string(i) + " (it has " +
+                   std::to_string(children_.size()) + ")");
+        return nullptr;
+    }
+    return children_[i].get();
 }
 
 // ---- control ----
@@ -262,7 +273,7 @@ bool ParticleSystem::isAlive(bool withChildren) const {
 void ParticleSystem::setDuration(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
         log::warning("Particle system '" + settings_.name + "': duration must be > 0; keeping " +
-                     std::to_string(settings_.duration));
+                     shortest(settings_.duration));
         return;
     }
     settings_.duration = seconds;

@@ -106,8 +106,9 @@ public:
     void setGravity(const glm::vec3& gravity);
 
     std::size_t childCount() const { return children_.size(); }
-    ParticleSystem& child(std::size_t i);
-    const ParticleSystem& child(std::size_t i) const;
+    /// The i-th child, or null (with an error line) when i >= childCount().
+    ParticleSystem* child(std::size_t i);
+    const ParticleSystem* child(std::size_t i) const;
     /// Adds a child built from `settings` (and its own children), sharing this tree's random
     /// source. Allocates; not for the frame loop.
     ParticleSystem& addChild(const ParticleSystemSettings& settings);

@@ -165,7 +165,8 @@ TEST(ParticleSystem, ChildrenFollowTheParentsCommands) {
     parent.children = {child};
     ParticleSystem system(parent);
     ASSERT_EQ(system.childCount(), 1u);
-    ParticleSystem& sparks = system.child(0);
+    ASSERT_NE(system.child(0), nullptr);
+    ParticleSystem& sparks = *system.child(0);
     EXPECT_EQ(sparks.name(), "Sparks");
 
     system.play(false);
@@ -196,6 +197,10 @@ TEST(ParticleSystem, ChildrenFollowTheParentsCommands) {
     system.setTransform({2.0f, 0.0f, 0.0f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     EXPECT_NEAR(sparks.position().x, 1.0f, 1e-5f);
     EXPECT_NEAR(sparks.position().y, 0.0f, 1e-5f);
+
+    engine::LogCapture capture;
+    EXPECT_EQ(system.child(1), nullptr);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Particle system 'Test': no child 1 (it has 1)"));
 }
 
 TEST(ParticleSystem, MaxParticlesCapsEmission) {
@@ -423,4 +428,29 @@ TEST(ParticleSystem, InvalidSettingsAreLoggedAndReplaced) {
     system.play();
     run(system, 2.0f, 0.1f);
     EXPECT_FALSE(system.isPlaying());
+}
+
+TEST(ParticleSystem, MainSettingsChangeBetweenPlays) {
+    ParticleSystemSettings s = still();
+    s.emissionRate = 10.0f;
+    ParticleSystem system(s);
+    system.play();
+    run(system, 1.0f, 0.1f);
+    system.setDuration(0.5f);  // already past it: the cycle ends
+    EXPECT_FALSE(system.isEmitting());
+    EXPECT_FLOAT_EQ(system.time(), 0.5f);
+
+    system.stop(true, ParticleSystem::StopBehaviour::StopEmittingAndClear);
+    system.setStartLifetime(FloatRange::constant(0.25f));
+    system.setLooping(true);
+    system.play();
+    run(system, 2.0f, 0.1f);
+    EXPECT_TRUE(system.isEmitting());  // looping now
+    for (const Particle& p : system.particles()) EXPECT_FLOAT_EQ(p.lifetime, 0.25f);
+
+    engine::LogCapture capture;
+    system.setDuration(-1.0f);
+    EXPECT_FLOAT_EQ(system.settings().duration, 0.5f);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warning,
+                                 "Particle system 'Test': duration must be > 0; keeping 0.5"));
 }
