@@ -145,6 +145,16 @@ public:
 
     /// The events of the last step, sorted by pair (A's index, then B's). Valid until the next
     /// step; reading does not consume them.
+    /// - Which pairs: collisions need a dynamic body on one side (static and kinematic bodies
+    ///   ignore each other); a trigger reports any dynamic, kinematic or static non-trigger body,
+    ///   as long as one of the two can move (a static trigger never sees a static collider); two
+    ///   triggers ignore each other unless setTriggersDetectTriggers(true). Layers must collide.
+    /// - When: contacts are found inside the step at the poses the bodies start it with (after
+    ///   pending kinematic moves and teleports), so a body carried into a trigger by step n is
+    ///   reported Enter in step n + 1. Sleeping pairs keep reporting Stay.
+    /// - Removal: a body destroyed, disabled or moved to a non-colliding layer while touching
+    ///   gives each of its pairs exactly one Exit, in the next step, carrying the handles (the
+    ///   destroyed one already stale) and the userIds it had.
     std::span<const ContactEvent> contactEvents() const;
     /// The points of one event from contactEvents(); same lifetime.
     std::span<const ContactPoint> contactPoints(const ContactEvent& event) const;

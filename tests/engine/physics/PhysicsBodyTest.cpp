@@ -191,6 +191,31 @@ TEST(PhysicsWorld, SwitchingKinematicKeepsThePoseAndRestoresGravity) {
     EXPECT_NEAR(world.pose(body).position.y, 5.0f - 9.81f * kDt * kDt, 1e-5f);
 }
 
+TEST(PhysicsWorld, CapsuleWithACentreOffsetStandsOnItsOrigin) {
+    // A fighter-style capsule: 1.8 m end to end, centred 0.9 m above the body origin (the feet),
+    // rotation frozen. Dropped from 1 m it must come to rest with the origin on the floor.
+    PhysicsWorld world;
+    testing::addFloor(world);
+    BodyDef def;
+    def.shapes = {ShapeDef::capsule(0.4f, 1.8f, Axis::Y, {0.0f, 0.9f, 0.0f})};
+    def.freezeRotation = AxisLock{true, true, true};
+    def.pose.position = {0.0f, 1.0f, 0.0f};
+    const BodyId fighter = world.createBody(def);
+    stepTimes(world, 100);
+    EXPECT_NEAR(world.pose(fighter).position.y, 0.0f, 0.02f);
+    // Lying along x, the same capsule is 0.8 m tall: its axis rests at the radius.
+    BodyDef lying;
+    lying.shapes = {ShapeDef::capsule(0.4f, 1.8f, Axis::X)};
+    lying.freezeRotation = AxisLock{true, true, true};
+    lying.pose.position = {5.0f, 1.0f, 0.0f};
+    const BodyId log = world.createBody(lying);
+    stepTimes(world, 100);
+    EXPECT_NEAR(world.pose(log).position.y, 0.4f, 0.02f);
+    auto top = world.rayCast({5.85f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(top);  // the cap reaches x = 5 + 0.9
+    EXPECT_EQ(top->body, log);
+}
+
 TEST(PhysicsWorld, InterpolatedPoseBlendsThePreviousAndCurrentStep) {
     PhysicsWorld world;
     world.setGravity(glm::vec3(0.0f));

@@ -1,0 +1,247 @@
+// Cost of one physics step of the arena's typical load (4 capsule fighters, 20 small projectile
+// spheres, 10 throwable boxes on a floor box) and of ten arenas side by side, through our layer
+// (including contact event gathering and reading) and through bare Bullet stepping the same
+// bodies. Both are driven the same way every step: fighters run in circles, projectiles are
+// re-fired in turn, so the load stays awake and colliding. Each run reports allocations per
+// step (operator new and Bullet's allocator both counted) once warmed up.
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+std::atomic<long long> g_bulletAllocations{0};  // the part of g_allocations made by Bullet
+
+void* countingBulletAlloc(size_t size) {
+    ++g_allocations;
+    ++g_bulletAllocations;
+    return std::malloc(size);
+}
+void countingBulletFree(void* p) { std::free(p); }
+
+constexpr float kDt = 0.02f;           // s
+constexpr float kArenaSpacing = 50.0f; // m between arena centres
+constexpr int kFighters = 4, kProjectiles = 20, kBoxes = 10;
+constexpr int kWarmupSteps = 100;
+
+// Body placement shared by both variants, so they simulate the same thing.
+glm::vec3 arenaOrigin(int arena) { return {kArenaSpacing * float(arena), 0.0f, 0.0f}; }
+glm::vec3 fighterStart(int arena, int i) { return arenaOrigin(arena) + glm::vec3(-3.0f + 2.0f * float(i), 0.9f, 0.0f); }
+glm::vec3 boxStart(int arena, int i) {
+    return arenaOrigin(arena) + glm::vec3(-4.5f + float(i), 0.25f, 3.0f + 0.5f * float(i % 3));
+}
+glm::vec3 fighterVelocity(int i, long step) {
+    const float phase = 0.05f * float(step) + 1.57f * float(i);
+    return {3.0f * std::cos(phase), 0.0f, 3.0f * std::sin(phase)};
+}
+// Projectile p of an arena is (re)fired every 25 steps, staggered, from above a fighter toward the boxes.
+bool firesNow(int p, long step) { return (step + p) % 25 == 0; }
+glm::vec3 projectileStart(int arena, int p) { return fighterStart(arena, p % kFighters) + glm::vec3(0.0f, 0.8f, 0.5f); }
+glm::vec3 projectileVelocity(int p) { return {0.4f * float(p % 5) - 0.8f, 1.0f, 12.0f}; }
+
+class OurArena {
+public:
+    explicit OurArena(int arenas) : arenas_(arenas) {
+        using namespace engine::physics;
+        for (int a = 0; a < arenas; ++a) {
+            BodyDef floor;
+            floor.motion = BodyMotion::Static;
+            floor.shapes = {ShapeDef::box({20.0f, 0.5f, 20.0f})};
+            floor.pose.position = arenaOrigin(a) + glm::vec3(0.0f, -0.5f, 0.0f);
+            world_.createBody(floor);
+            for (int i = 0; i < kFighters; ++i) {
+                BodyDef def;
+                def.shapes = {ShapeDef::capsule(0.4f, 1.8f)};
+                def.mass = 70.0f;
+                def.freezeRotation = AxisLock{true, true, true};
+                def.pose.position = fighterStart(a, i);
+                fighters_.push_back(world_.createBody(def));
+            }
+            for (int i = 0; i < kBoxes; ++i) {
+                BodyDef def;
+                def.shapes = {ShapeDef::box(glm::vec3(0.25f))};
+                def.mass = 2.0f;
+                def.pose.position = boxStart(a, i);
+                boxes_.push_back(world_.createBody(def));
+            }
+            for (int p = 0; p < kProjectiles; ++p) {
+                BodyDef def;
+                def.shapes = {ShapeDef::sphere(0.1f)};
+                def.mass = 0.2f;
+                def.continuousCollision = true;
+                def.pose.position = projectileStart(a, p) + glm::vec3(0.0f, 50.0f, 0.0f);  // parked until fired
+                projectiles_.push_back(world_.createBody(def));
+            }
+        }
+    }
+
+    void step() {
+        for (int a = 0; a < arenas_; ++a) {
+            for (int i = 0; i < kFighters; ++i) {
+                const auto id = fighters_[a * kFighters + i];
+                glm::vec3 v = fighterVelocity(i, steps_);
+                v.y = world_.linearVelocity(id).y;
+                world_.setLinearVelocity(id, v);
+            }
+            for (int p = 0; p < kProjectiles; ++p) {
+                if (!firesNow(p, steps_)) continue;
+                const auto id = projectiles_[a * kProjectiles + p];
+                world_.setPosition(id, projectileStart(a, p));
+                world_.setLinearVelocity(id, projectileVelocity(p));
+            }
+        }
+        world_.step(kDt);
+        ++steps_;
+        // What a component layer does with the events: visit each, and the points of collisions.
+        for (const auto& event : world_.contactEvents()) {
+            eventCount_ += 1;
+            for (const auto& point : world_.contactPoints(event)) sink_ += point.separation;
+        }
+    }
+
+    double eventsPerStep() const { return steps_ ? double(eventCount_) / double(steps_) : 0.0; }
+    float sink() const { return sink_; }
+
+private:
+    engine::physics::PhysicsWorld world_;
+    int arenas_;
+    long steps_ = 0;
+    long eventCount_ = 0;
+    float sink_ = 0.0f;
+    std::vector<engine::physics::BodyId> fighters_, boxes_, projectiles_;
+};
+
+btVector3 bt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
+
+class BareArena {
+public:
+    explicit BareArena(int arenas) : arenas_(arenas) {
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+        world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        for (int a = 0; a < arenas; ++a) {
+            add(std::make_unique<btBoxShape>(btVector3(20.0f, 0.5f, 20.0f)), 0.0f,
+                arenaOrigin(a) + glm::vec3(0.0f, -0.5f, 0.0f));
+            for (int i = 0; i < kFighters; ++i) {
+                btRigidBody* body = add(std::make_unique<btCapsuleShape>(0.4f, 1.0f), 70.0f, fighterStart(a, i));
+                body->setAngularFactor(btVector3(0, 0, 0));
+                fighters_.push_back(body);
+            }
+            for (int i = 0; i < kBoxes; ++i) add(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)), 2.0f, boxStart(a, i));
+            for (int p = 0; p < kProjectiles; ++p) {
+                btRigidBody* body = add(std::make_unique<btSphereShape>(0.1f), 0.2f,
+                                        projectileStart(a, p) + glm::vec3(0.0f, 50.0f, 0.0f));
+                body->setCcdMotionThreshold(0.1f);
+                body->setCcdSweptSphereRadius(0.08f);
+                projectiles_.push_back(body);
+            }
+        }
+    }
+
+    ~BareArena() {
+        for (auto& body : bodies_) world_->removeRigidBody(body.get());
+    }
+
+    void step() {
+        for (int a = 0; a < arenas_; ++a) {
+            for (int i = 0; i < kFighters; ++i) {
+                btRigidBody* body = fighters_[a * kFighters + i];
+                btVector3 v = bt(fighterVelocity(i, steps_));
+                v.setY(body->getLinearVelocity().y());
+                body->setLinearVelocity(v);
+                body->activate(true);
+            }
+            for (int p = 0; p < kProjectiles; ++p) {
+                if (!firesNow(p, steps_)) continue;
+                btRigidBody* body = projectiles_[a * kProjectiles + p];
+                btTransform t = body->getWorldTransform();
+                t.setOrigin(bt(projectileStart(a, p)));
+                body->setWorldTransform(t);
+                body->setInterpolationWorldTransform(t);
+                body->setLinearVelocity(bt(projectileVelocity(p)));
+                body->activate(true);
+            }
+        }
+        world_->stepSimulation(kDt, 0, kDt);
+        ++steps_;
+    }
+
+private:
+    btRigidBody* add(std::unique_ptr<btCollisionShape> shape, float mass, glm::vec3 position) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform.setOrigin(bt(position));
+        auto body = std::make_unique<btRigidBody>(info);
+        world_->addRigidBody(body.get());
+        shapes_.push_back(std::move(shape));
+        bodies_.push_back(std::move(body));
+        return bodies_.back().get();
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<btRigidBody*> fighters_, projectiles_;
+    int arenas_;
+    long steps_ = 0;
+};
+
+template <class Arena>
+void runSteps(benchmark::State& state, Arena& arena) {
+    for (int i = 0; i < kWarmupSteps; ++i) arena.step();
+    const long long before = g_allocations.load();
+    const long long bulletBefore = g_bulletAllocations.load();
+    for (auto _ : state) arena.step();
+    const double steps = double(state.iterations());
+    state.counters["allocs/step"] = benchmark::Counter(double(g_allocations.load() - before) / steps);
+    state.counters["bullet_allocs/step"] = benchmark::Counter(double(g_bulletAllocations.load() - bulletBefore) / steps);
+    state.counters["bodies"] = double(state.range(0) * (1 + kFighters + kBoxes + kProjectiles));
+}
+
+void BM_OurLayerStep(benchmark::State& state) {
+    OurArena arena(int(state.range(0)));
+    runSteps(state, arena);
+    state.counters["events/step"] = arena.eventsPerStep();
+    benchmark::DoNotOptimize(arena.sink());
+}
+BENCHMARK(BM_OurLayerStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareArena arena(int(state.range(0)));
+    runSteps(state, arena);
+}
+BENCHMARK(BM_BareBulletStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// Bullet's allocator is set before any Bullet object exists (static initialisation of this file).
+const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(countingBulletAlloc, countingBulletFree);
+    return true;
+}();
+
+}  // namespace
+
+// The replacements pair operator new with free(): g++ cannot see that they match once it inlines
+// them into library code, and warns at every such site.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
