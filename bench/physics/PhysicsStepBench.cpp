@@ -109,6 +109,7 @@ public:
         }
     }
 
+    engine::physics::PhysicsWorld& world() { return world_; }
     double eventsPerStep() const { return steps_ ? double(eventCount_) / double(steps_) : 0.0; }
     float sink() const { return sink_; }
 
@@ -225,6 +226,30 @@ void BM_BareBulletStep(benchmark::State& state) {
     runSteps(state, arena);
 }
 BENCHMARK(BM_BareBulletStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// A fighter's queries in one frame on the typical load: a ground ray, an attack-range sphere
+// overlap and a dash capsule sweep, into reused result vectors.
+void BM_FighterQueries(benchmark::State& state) {
+    OurArena arena(1);
+    for (int i = 0; i < kWarmupSteps; ++i) arena.step();
+    auto& world = arena.world();
+    std::vector<engine::physics::QueryHit> hits;
+    std::vector<engine::physics::OverlapHit> overlaps;
+    hits.reserve(64);
+    overlaps.reserve(64);
+    const glm::vec3 at = fighterStart(0, 1);
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.rayCast(at + glm::vec3(0.0f, 0.5f, 0.0f), {0.0f, -1.0f, 0.0f}, 2.0f));
+        world.overlapSphere(at, 2.5f, overlaps);
+        world.capsuleCastAll(at + glm::vec3(0.0f, 0.4f, 0.0f), at + glm::vec3(0.0f, 1.4f, 0.0f), 0.4f,
+                             {0.0f, 0.0f, 1.0f}, 6.0f, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["sweep_hits"] = double(hits.size());
+}
+BENCHMARK(BM_FighterQueries)->Unit(benchmark::kMicrosecond);
 
 // Bullet's allocator is set before any Bullet object exists (static initialisation of this file).
 const bool g_bulletCounted = [] {
