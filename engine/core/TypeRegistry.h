@@ -29,6 +29,9 @@ enum class TypeKind { Component, DataObject, Record, Enum };
 struct FieldInfo {
     std::string name;
     std::function<bool(void* self, const Json& value, LoadContext& ctx)> read;
+    /// Optional: reports the field when it must be set in data and is not (see the game's
+    /// reference checker). Called with the object, its display name and a message suffix.
+    std::function<void(void* self, const std::string& ownerName, const std::string& suffix)> check;
 };
 
 struct MethodInfo {
@@ -141,10 +144,10 @@ public:
     template <class F, class C>
     TypeBuilder& field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of an unrelated class");
-        info_.fields.push_back({name, [member](void* self, const Json& j, LoadContext& ctx) {
+        info_.fields.push_back(FieldInfo{name, [member](void* self, const Json& j, LoadContext& ctx) {
                                     C* object = detail::selfAs<C, Root>(self);
                                     return object && readField(j, object->*member, ctx);
-                                }});
+                                }, {}});
         return *this;
     }
 

@@ -1,0 +1,10 @@
+#include "GameTypes.h"
+
+#include "engine/core/EventHookHolder.h"
+#include "engine/core/TypeRegistry.h"
+#include "GameFramework/FrameworkTypes.h"
+
+void RegisterAllTypes(engine::TypeRegistry& registry) {
+    engine::registerCoreTypes(registry);
+    GameFramework::RegisterEntityTypes(registry);
+}
