@@ -43,22 +43,6 @@ bool readWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, std::strin
     return true;
 }
 
-void keepDamagedCopy(const fs::path& path) {
-    std::error_code ec;
-    for (int n = 1; n <= 999; ++n) {
-        fs::path copy = path;
-        copy += ".damaged-" + std::to_string(n);
-        if (fs::exists(copy, ec)) continue;
-        if (fs::copy_file(path, copy, ec)) {
-            engine::log::warning("The damaged save file was kept as " + copy.string() + ".");
-        } else {
-            engine::log::error("Could not keep a copy of the damaged save file " + path.string() + ": " + ec.message());
-        }
-        return;
-    }
-    engine::log::error("Could not keep a copy of the damaged save file " + path.string() + ": 999 copies exist already.");
-}
-
 bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -91,8 +75,25 @@ SaveLoadResult loadSaveFile(const fs::path& path) {
     result.ok = false;
     result.error = "Could not read the save file " + path.string() + ": " + why;
     engine::log::error(result.error);
-    keepDamagedCopy(path);
+    result.damagedCopy = keepDamagedSaveCopy(path);
     return result;
+}
+
+fs::path keepDamagedSaveCopy(const fs::path& path) {
+    std::error_code ec;
+    for (int n = 1; n <= 999; ++n) {
+        fs::path copy = path;
+        copy += ".damaged-" + std::to_string(n);
+        if (fs::exists(copy, ec)) continue;
+        if (fs::copy_file(path, copy, ec)) {
+            engine::log::warning("The damaged save file was kept as " + copy.string() + ".");
+            return copy;
+        }
+        engine::log::error("Could not keep a copy of the damaged save file " + path.string() + ": " + ec.message());
+        return {};
+    }
+    engine::log::error("Could not keep a copy of the damaged save file " + path.string() + ": 999 copies exist already.");
+    return {};
 }
 
 bool storeSaveFile(const fs::path& path, const SaveData& data) {

@@ -13,12 +13,17 @@ struct SaveLoadResult {
     bool fileExisted = false;
     bool ok = true;          // false: the file existed but could not be read (`error` says why)
     std::string error;
+    std::filesystem::path damagedCopy;  // where a damaged file was kept; empty when no copy could be made
 };
 
 /// Reads the save at `path`. A missing file is not an error (empty data). A damaged file
 /// logs one error line naming the path and the reason, yields empty data, and is copied to
 /// "<path>.damaged-<n>" (smallest free n) so the next save cannot destroy the only copy.
 SaveLoadResult loadSaveFile(const std::filesystem::path& path);
+
+/// Copies the file at `path` to "<path>.damaged-<n>" (smallest free n, at most 999) and logs a
+/// warning naming the copy. Returns the copy's path, or an empty path after logging an error.
+std::filesystem::path keepDamagedSaveCopy(const std::filesystem::path& path);
 
 /// Writes `data` atomically: a temporary file in the same directory, flushed and synced,
 /// then renamed over `path`. On failure logs an error naming the path, leaves the old file
