@@ -12,7 +12,7 @@ public:
 };
 
 class TypeRegistry;
-/// Registers the engine core's own components (EventHookHolder).
+/// Registers the engine core's own components (EventHookHolder, DebugLogger).
 void registerCoreTypes(TypeRegistry& registry);
 
 }  // namespace engine

@@ -1,0 +1,89 @@
+// The cost of the frame loop: ticking 10,000 components through the world against a bare
+// virtual call over a contiguous array, and the heap allocations of a steady frame.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// The replaced global operators pair malloc with free; GCC cannot see that they belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kComponents = 10000;
+
+class Counter : public engine::Component {
+public:
+    void onFrame() override { value += 1; }
+    int value = 0;
+};
+
+struct BareBase {
+    virtual ~BareBase() = default;
+    virtual void tick() = 0;
+};
+struct BareCounter final : BareBase {
+    void tick() override { value += 1; }
+    int value = 0;
+};
+
+void BM_BareVirtualCallOverArray(benchmark::State& state) {
+    std::vector<std::unique_ptr<BareBase>> items;
+    for (int i = 0; i < kComponents; ++i) items.push_back(std::make_unique<BareCounter>());
+    for (auto _ : state) {
+        for (auto& item : items) item->tick();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_BareVirtualCallOverArray);
+
+void BM_WorldTickOfComponents(benchmark::State& state) {
+    engine::World world;
+    world.time().timeScale = 0.0f;  // frame hooks only: no physics steps
+    for (int i = 0; i < kComponents; ++i) world.createObject("c").addComponent<Counter>();
+    world.tick(1.0f / 60.0f);  // run the start hooks
+    for (auto _ : state) {
+        world.tick(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_WorldTickOfComponents);
+
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < kComponents; ++i) world.createObject("c").addComponent<Counter>();
+    for (int i = 0; i < 10; ++i) world.tick(1.0f / 60.0f);
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        world.tick(1.0f / 60.0f);
+        allocations += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    if (allocations != 0) state.SkipWithError("a steady frame allocated on the heap");
+}
+BENCHMARK(BM_SteadyFrameAllocations);
+
+}  // namespace
