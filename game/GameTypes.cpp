@@ -3,8 +3,10 @@
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/FrameworkTypes.h"
+#include "GameFramework/SaveManager.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::registerCoreTypes(registry);
     GameFramework::RegisterEntityTypes(registry);
+    GameFramework::registerSaveManagerTypes(registry);
 }
