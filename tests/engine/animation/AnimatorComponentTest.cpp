@@ -43,6 +43,16 @@ private:
     }
 };
 
+/// An attack that swaps which fighters are in play, from inside the animation system's walk.
+class Switcher : public Component {
+public:
+    Ref<SceneObject> leaves, joins;
+    void Attack() {
+        if (leaves) leaves->setActive(false);
+        if (joins) joins->setActive(true);
+    }
+};
+
 /// Stands in for a renderer: material floats the animator writes.
 class FloatSink : public Component, public AnimatedPropertyReceiver {
 public:
@@ -103,6 +113,7 @@ protected:
             .method("Attack", &Striker::Attack)
             .method("PlayFootstepSound", &Striker::PlayFootstepSound);
         registry.component<FloatSink>("FloatSink");
+        registry.component<Switcher>("Switcher").method("Attack", &Switcher::Attack);
         registry.component<MotionTaker>("MotionTaker");
         previousRoot_ = contentRoot();
         setContentRoot(HAT_CONTENT_DIR);
@@ -226,6 +237,34 @@ TEST_F(AnimatorComponent, AnEventNobodyHandlesIsReportedOnceAndDropped) {
     EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
     EXPECT_EQ(first->getComponent<Striker>()->calls.size(), 3u) << "the handled event still arrives";
+}
+
+TEST_F(AnimatorComponent, AnEventHandlerMayDeactivateAndActivateAnimatorsDuringTheWalk) {
+    SceneObject* a = spawn(R"({"type": "Animator", "controller": "swing"}, {"type": "Switcher"})");
+    SceneObject* b = spawnWith("swing");
+    SceneObject* c = spawnWith("swing");
+    SceneObject* d = spawnWith("swing");
+    ASSERT_TRUE(a && b && c && d);
+    d->setActive(false);
+    auto* switcher = a->getComponent<Switcher>();
+    switcher->leaves = b;
+    switcher->joins = d;
+    auto time = [](SceneObject* f) { return f->getComponent<Animator>()->currentStateNormalizedTime(); };
+
+    // a's hit is due at 0.2 s, crossed in the seventh 30 ms frame: b leaves after a's step and
+    // before its own, d joins.
+    run(0.21f, 0.03f);
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_TRUE(d->activeInHierarchy());
+    EXPECT_EQ(world.system<AnimationSystem>()->animatorCount(), 3);
+    EXPECT_NEAR(time(a), 0.21f / 0.5f, 1e-4f);
+    EXPECT_NEAR(time(b), 0.18f / 0.5f, 1e-4f) << "b missed the frame in which it left";
+    EXPECT_NEAR(time(c), 0.21f / 0.5f, 1e-4f) << "the walk went on past the hole b left";
+    EXPECT_NEAR(time(d), 0.0f, 1e-4f) << "d joins from the next frame";
+    run(0.09f, 0.03f);
+    EXPECT_NEAR(time(c), 0.30f / 0.5f, 1e-4f);
+    EXPECT_NEAR(time(d), 0.09f / 0.5f, 1e-4f);
+    EXPECT_NEAR(time(b), 0.18f / 0.5f, 1e-4f);
 }
 
 TEST_F(AnimatorComponent, ParametersSurviveAnOverrideControllerSwapButTriggersDoNot) {
