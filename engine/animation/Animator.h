@@ -3,7 +3,13 @@
 // subtree. Curves name child objects by path from this object ("Body/ArmL"; "" is the object
 // itself) and write their local position, rotation and scale; material floats and blend shapes
 // go to an AnimatedPropertyReceiver on the named object. Clip events call the method of that
-// name (registered with the TypeRegistry) on every component of this object that has it.
+// name (registered with the TypeRegistry) on every component of this object that has it,
+// enabled or not, in attachment order, with the event's argument; an event no component
+// handles is dropped, with one information line per event name per world.
+//
+// The controller named in data is looked up in the world's AnimationSystem library when the
+// object is first active (its creation); a name the library lacks is logged as an error and
+// leaves the animator inert until setController is given one it has.
 //
 // The AnimationSystem of the world advances every enabled animator on an active object once a
 // frame, after the components' onFrame, by the scaled frame time (or the unscaled one with
