@@ -32,8 +32,14 @@ void removeFrom(std::vector<T*>& list, T& item) {
 RenderSystem::RenderSystem(glm::ivec2 headlessScreenSize)
     : renderer_(std::make_unique<NullRenderer>(headlessScreenSize)) {}
 
-RenderSystem::RenderSystem(Window& window) : RenderSystem(window.drawableSize()) {
-    if (!useWindow(window)) log::warning("RenderSystem: drawing headless; the window's context cannot run the GL renderer");
+RenderSystem::RenderSystem(Window& window) {
+    if (std::unique_ptr<GlRenderer> gl = GlRenderer::create(window)) {
+        renderer_ = std::move(gl);
+        window_ = &window;
+        return;
+    }
+    log::warning("RenderSystem: drawing headless; the window's context cannot run the GL renderer");
+    renderer_ = std::make_unique<NullRenderer>(window.drawableSize());
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {
