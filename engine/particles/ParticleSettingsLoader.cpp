@@ -3,12 +3,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
+#include <unordered_map>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentPaths.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,17 +26,26 @@ constexpr const char* kKnownFields[] = {
     "sizeOverLifetime", "colourOverLifetime", "position", "rotation", "children",
 };
 
-// Reads one file; the first error is logged and ends the parse (the result is discarded).
+// Receives the reader's first error or a warning: `location` is "<object path>.<field>".
+using Report = std::function<void(bool isError, const std::string& location, std::string_view what)>;
+
+// How a reader names the systems of a tree in its messages.
+enum class PathStyle {
+    Names,       // "/Sparks/Embers": a file of its own, named by the systems' names
+    JsonFields,  // "settings.children[0]": settings inline in a component's data
+};
+
+// Reads one system object and its children; the first error is reported and ends the parse
+// (the result is discarded).
 class Reader {
 public:
-    explicit Reader(std::string_view file) : file_(file) {}
-
+    Reader(PathStyle style, Report report) : style_(style), report_(std::move(report)) {}
     bool ok() const { return ok_; }
 
     void fail(const std::string& path, const std::string& field, std::string_view what) {
         if (!ok_) return;
         ok_ = false;
-        log::error(file_ + ": " + path + "." + field + ": " + std::string(what));
+        report_(true, path + "." + field, what);
     }
 
     bool number(const json& j, const std::string& path, const std::string& field, float& out) {
@@ -246,7 +259,7 @@ public:
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
             for (const char* f : kKnownFields) known = known || it.key() == f;
-            if (!known) log::warning(file_ + ": " + path + "." + it.key() + ": unknown field, ignored");
+            if (!known) report_(false, path + "." + it.key(), "unknown field, ignored");
         }
     }
 
@@ -311,7 +324,7 @@ public:
                 ParticleSystemSettings child;
                 child.name = field;
                 if (!name(c, path, field, child.name)) return;
-                system(c, path + "/" + child.name, child);
+                system(c, style_ == PathStyle::Names ? path + "/" + child.name : path + "." + field, child);
                 s.children.push_back(std::move(child));
             }
         }
@@ -329,32 +342,124 @@ public:
     }
 
 private:
-    std::string file_;
+    PathStyle style_;
+    Report report_;
     bool ok_ = true;
 };
 
-}  // namespace
-
-std::optional<ParticleSystemSettings> parseParticleSystemSettings(std::string_view jsonText,
-                                                                  std::string_view fileName) {
+std::optional<ParticleSystemSettings> parseWith(std::string_view jsonText, std::string_view fileName,
+                                                const Report& report) {
     json root;
     try {
         root = json::parse(jsonText);
     } catch (const json::parse_error& e) {
-        log::error(std::string(fileName) + ": not valid JSON (" + e.what() + ")");
+        report(true, "", std::string("not valid JSON (") + e.what() + ")");
         return std::nullopt;
     }
     if (!root.is_object()) {
-        log::error(std::string(fileName) + ": expected a particle system object at the top level");
+        report(true, "", "expected a particle system object at the top level");
         return std::nullopt;
     }
-    Reader reader(fileName);
+    Reader reader(PathStyle::Names, report);
     ParticleSystemSettings settings;
     settings.name = std::filesystem::path(std::string(fileName)).stem().string();
     if (!reader.name(root, "/", "", settings.name)) return std::nullopt;
     reader.system(root, "/" + settings.name, settings);
     if (!reader.ok()) return std::nullopt;
     return settings;
+}
+
+// "<file>: <object path>:<component>.<field>", the prefix LoadContext::error puts on its lines.
+std::string whereIn(const LoadContext& ctx) {
+    std::string where = ctx.file() + ": " + (ctx.objectPath.empty() ? "/" : ctx.objectPath);
+    if (!ctx.componentType.empty()) where += ":" + ctx.componentType;
+    if (!ctx.fieldPath.empty()) where += "." + ctx.fieldPath;
+    return where;
+}
+
+// Parsed effect files by resolved path; only files that parsed are kept.
+std::unordered_map<std::string, ParticleSystemSettings>& settingsCache() {
+    static std::unordered_map<std::string, ParticleSystemSettings> cache;
+    return cache;
+}
+
+bool readSettingsFile(const std::string& contentPath, ParticleSystemSettings& value, LoadContext& ctx) {
+    const std::optional<std::string> path = resolveContentPath(contentPath);
+    if (!path) {
+        ctx.error("particle settings path \"" + contentPath +
+                  "\" must be relative to the content folder, without \"..\"");
+        return false;
+    }
+    auto& cache = settingsCache();
+    if (const auto it = cache.find(*path); it != cache.end()) {
+        value = it->second;
+        return true;
+    }
+    std::string why;
+    const std::optional<std::string> text = readTextFile(*path, why);
+    if (!text) {
+        ctx.error("cannot read particle settings \"" + contentPath + "\"");
+        return false;
+    }
+    // The file's own problems are told on the field that names it, so one line points at both.
+    const std::string where = whereIn(ctx);
+    std::optional<ParticleSystemSettings> parsed =
+        parseWith(*text, contentPath, [&](bool isError, const std::string& location, std::string_view what) {
+            const std::string inFile = contentPath + (location.empty() ? "" : ": " + location) + ": " + std::string(what);
+            if (isError) {
+                ctx.error(inFile);
+            } else {
+                log::warning(where + ": " + inFile);
+            }
+        });
+    if (!parsed) return false;
+    value = *parsed;
+    cache.emplace(*path, std::move(*parsed));
+    return true;
+}
+
+}  // namespace
+
+bool readField(const Json& j, ParticleSystemSettings& value, LoadContext& ctx) {
+    if (j.is_string()) return readSettingsFile(j.get<std::string>(), value, ctx);
+    if (!j.is_object()) {
+        ctx.error("expected a particle system object or a content path such as \"effects/hit.json\"");
+        return false;
+    }
+    // The reader keeps paths by reference while the report rewrites the context's field path.
+    const std::string field = ctx.fieldPath;
+    Reader reader(PathStyle::JsonFields, [&](bool isError, const std::string& location, std::string_view what) {
+        const std::string outer = ctx.fieldPath;
+        ctx.fieldPath = location;
+        if (isError) {
+            ctx.error(what);
+        } else {
+            log::warning(whereIn(ctx) + ": " + std::string(what));
+        }
+        ctx.fieldPath = outer;
+    });
+    ParticleSystemSettings settings;
+    settings.name = ctx.objectPath.empty() ? field : ctx.objectPath;
+    if (!reader.name(j, field, "", settings.name)) return false;
+    reader.system(j, field, settings);
+    if (!reader.ok()) return false;
+    value = std::move(settings);
+    return true;
+}
+
+void clearParticleSettingsCache() { settingsCache().clear(); }
+
+std::optional<ParticleSystemSettings> parseParticleSystemSettings(std::string_view jsonText,
+                                                                  std::string_view fileName) {
+    const std::string file(fileName);
+    return parseWith(jsonText, fileName, [&file](bool isError, const std::string& location, std::string_view what) {
+        const std::string line = file + (location.empty() ? "" : ": " + location) + ": " + std::string(what);
+        if (isError) {
+            log::error(line);
+        } else {
+            log::warning(line);
+        }
+    });
 }
 
 std::optional<ParticleSystemSettings> loadParticleSystemSettings(const std::string& path) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LoadContext.h"
 #include "engine/particles/ParticleSystemSettings.h"
 
 namespace engine {
@@ -30,5 +31,17 @@ namespace engine {
 std::optional<ParticleSystemSettings> parseParticleSystemSettings(std::string_view jsonText,
                                                                   std::string_view fileName);
 std::optional<ParticleSystemSettings> loadParticleSystemSettings(const std::string& path);
+
+/// A component field of settings in scene or template data, written either inline as a system
+/// object (the format above) or as a content path to a file of that format:
+///   "settings": {"duration": 1, "bursts": [{"time": 0, "count": 20}]}
+///   "settings": "effects/hit.json"
+/// Inline errors name the data file, object, component and the field inside the settings
+/// ("arena.json: /Hit:ParticleSystemComponent.settings.children[0].duration: expected seconds > 0");
+/// a file's errors add the effect file and its system path after that. An inline root without a
+/// "name" is named by the object path. Files are parsed once and cached by path.
+bool readField(const Json& j, ParticleSystemSettings& value, LoadContext& ctx);
+/// Forgets the cached effect files (tests, content reloads).
+void clearParticleSettingsCache();
 
 }  // namespace engine
