@@ -1,0 +1,16 @@
+#include "EngineTypes.h"
+
+#include "engine/animation/AnimationTypes.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/core/EventHookHolder.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+
+void RegisterEngineTypes(engine::TypeRegistry& registry) {
+    engine::registerCoreTypes(registry);
+    engine::render::registerRenderTypes(registry);
+    engine::camera::registerCameraTypes(registry);
+    engine::registerAnimationTypes(registry);
+    engine::registerTweenTypes(registry);
+}
