@@ -540,6 +540,8 @@ float AudioEngine::groupVolume(std::string_view name) const {
     return g < 0 ? 0.0f : impl_->groups[static_cast<std::size_t>(g)].volume;
 }
 
+bool AudioEngine::hasMixerGroup(std::string_view name) const { return impl_->findGroup(name) >= 0; }
+
 bool AudioEngine::setGroupMuted(std::string_view name, bool muted) {
     Impl& m = *impl_;
     const int g = m.findGroup(name);
@@ -655,6 +657,18 @@ bool AudioEngine::isPlaying(SourceHandle source) const {
     m.bind();
     const Voice& voice = m.voices[static_cast<std::size_t>(slot->mainVoice)];
     return voice.state == VoiceState::Playing && !m.voiceFinished(voice);
+}
+
+float AudioEngine::playbackTime(SourceHandle source) const {
+    const Impl& m = *impl_;
+    const SourceSlot* slot = m.get(source);
+    if (!slot || slot->mainVoice == kNoVoice) return 0.0f;
+    const Voice& voice = m.voices[static_cast<std::size_t>(slot->mainVoice)];
+    if (!m.hasDevice) return static_cast<float>(std::min(voice.silentTime, static_cast<double>(voice.clip->durationSeconds())));
+    m.bind();
+    ALfloat seconds = 0.0f;
+    alGetSourcef(voice.al, AL_SEC_OFFSET, &seconds);
+    return seconds;
 }
 
 void AudioEngine::playClipAtPoint(std::shared_ptr<const AudioClip> clip, glm::vec3 position, float volume) {

@@ -86,6 +86,7 @@ public:
     /// Volume in [0, 1]. False (and a warning) for an unknown group.
     bool setGroupVolume(std::string_view name, float volume);
     float groupVolume(std::string_view name) const;  // 0 for an unknown group
+    bool hasMixerGroup(std::string_view name) const;
     bool setGroupMuted(std::string_view name, bool muted);
 
     // ---- listener ------------------------------------------------------------------
@@ -110,6 +111,9 @@ public:
     void playOneShot(SourceHandle source, std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
     /// True while the source's own clip plays (not paused); one-shots do not count.
     bool isPlaying(SourceHandle source) const;
+    /// Seconds into the source's own clip while it plays or is paused (wrapping when it
+    /// loops); 0 when it has no sound.
+    float playbackTime(SourceHandle source) const;
 
     /// Fire and forget: a temporary 3D source at `position` plays `clip` once and is
     /// reclaimed when it ends. `settings` supplies everything but the clip and loop.
