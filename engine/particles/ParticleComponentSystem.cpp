@@ -2,12 +2,18 @@
 
 #include <cassert>
 
+#include "engine/core/World.h"
 #include "engine/particles/ParticleQuads.h"
 #include "engine/particles/ParticleSystemComponent.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 ParticleComponentSystem::ParticleComponentSystem() { components_.reserve(64); }
+
+// The world tears every component down before its systems, so the last remove() has already
+// left the RenderSystem; nothing to undo here (the RenderSystem may be gone by now).
+ParticleComponentSystem::~ParticleComponentSystem() { assert(!renderer_ && "effects outlived their world's teardown"); }
 
 void ParticleComponentSystem::frame(float dt, float /*unscaledDt*/) {
     // Stepping runs no callbacks, so the list cannot change while it is walked.
@@ -32,6 +38,10 @@ void ParticleComponentSystem::add(ParticleSystemComponent& component) {
     if (component.slot_ >= 0) return;
     component.slot_ = static_cast<int>(components_.size());
     components_.push_back(&component);
+    if (!renderer_) {
+        renderer_ = &component.world().getOrAddSystem<render::RenderSystem>();
+        renderer_->addContributor(*this);
+    }
 }
 
 void ParticleComponentSystem::remove(ParticleSystemComponent& component) {
@@ -43,6 +53,10 @@ void ParticleComponentSystem::remove(ParticleSystemComponent& component) {
     last->slot_ = slot;
     components_.pop_back();
     component.slot_ = -1;
+    if (components_.empty() && renderer_) {
+        renderer_->removeContributor(*this);
+        renderer_ = nullptr;
+    }
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/particles/ParticleQuads.h"
 #include "engine/particles/ParticleSettingsLoader.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace engine;
 
@@ -266,6 +267,24 @@ TEST_F(Effects, PlayingEffectsAppearAsCameraFacingQuads) {
     list.clear();
     world.system<ParticleComponentSystem>()->contribute(list, list.settings.camera);
     EXPECT_TRUE(list.particles().empty());
+}
+
+TEST_F(Effects, TheRenderSystemDrawsTheParticlesOfTheSameFrame) {
+    SceneObject& a = world.createObject("A");
+    SceneObject& b = world.createObject("B");
+    effectOn(a, still(3));
+    effectOn(b, still(2));
+    world.tick(0.125f);
+    auto* rendering = world.system<render::RenderSystem>();
+    ASSERT_TRUE(rendering) << "effects add a headless RenderSystem when the world has none";
+    EXPECT_EQ(rendering->lastFrameList().particles().size(), 5u);
+    EXPECT_EQ(rendering->contributorCount(), 1u);
+
+    world.destroyImmediate(&a);
+    world.tick(0.125f);
+    EXPECT_EQ(rendering->lastFrameList().particles().size(), 2u);
+    world.destroyImmediate(&b);
+    EXPECT_EQ(rendering->contributorCount(), 0u) << "the last effect takes the system out of the frame";
 }
 
 TEST(EffectDeterminism, TheSameWorldSeedReplaysTheSameParticles) {
