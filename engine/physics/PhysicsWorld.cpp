@@ -709,6 +709,15 @@ void PhysicsWorld::wakeUp(BodyId id) {
     if (body && body->isDynamic()) body->rigid->activate(true);
 }
 
+void PhysicsWorld::sleep(BodyId id) {
+    Body* body = impl_->findForChange(id, "sleep");
+    if (!body || !body->isDynamic()) return;
+    body->rigid->setLinearVelocity(btVector3(0, 0, 0));
+    body->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    body->rigid->clearForces();
+    body->rigid->setActivationState(ISLAND_SLEEPING);
+}
+
 // ---- Contacts ------------------------------------------------------------------------------
 
 std::span<const ContactEvent> PhysicsWorld::contactEvents() const { return impl_->events; }

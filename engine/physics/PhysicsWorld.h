@@ -140,6 +140,9 @@ public:
     /// A body at rest for a while sleeps (no simulation cost) until touched, moved or pushed.
     bool isSleeping(BodyId id) const;
     void wakeUp(BodyId id);
+    /// Dynamic bodies: stops the body (zero velocity) and puts it to sleep now; anything that
+    /// touches, moves or pushes it wakes it.
+    void sleep(BodyId id);
 
     // ---- Contacts --------------------------------------------------------------------------
 
