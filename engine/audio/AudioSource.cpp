@@ -60,7 +60,7 @@ bool AudioSource::canPlay(const char* operation) const {
 
 void AudioSource::play() {
     if (!canPlay("play")) return;
-    follow(*liveEngine(), 0.0f);  // moved earlier this frame: start where the object is now
+    placeNow(*liveEngine());
     liveEngine()->play(handle_);
 }
 
@@ -79,7 +79,7 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(AudioClipRef clip, float volumeScale) {
     if (!canPlay("playOneShot")) return;
-    follow(*liveEngine(), 0.0f);
+    placeNow(*liveEngine());
     liveEngine()->playOneShot(handle_, std::move(clip), volumeScale);
 }
 
@@ -101,6 +101,12 @@ void AudioSource::playClipAtPoint(AudioClipRef clip, const glm::vec3& position, 
     }
     world->getOrAddSystem<AudioSystem>().engine().playClipAtPoint(std::move(clip), AudioSystem::toEngineSpace(position),
                                                                   volume);
+}
+
+void AudioSource::placeNow(AudioEngine& engine) {
+    // Moved earlier this frame: the sound starts where the object is now. The velocity is
+    // left to the frame's follow(), which sees the whole frame's movement.
+    engine.setPosition(handle_, AudioSystem::toEngineSpace(transform().position()));
 }
 
 void AudioSource::follow(AudioEngine& engine, float dtSeconds) {

@@ -97,6 +97,7 @@ private:
     /// Moves the engine source to the object; velocity from the movement over `dtSeconds`
     /// (zero on the first call after enabling, so a spawn is no jump).
     void follow(AudioEngine& engine, float dtSeconds);
+    void placeNow(AudioEngine& engine);
     AudioEngine* liveEngine() const;
     bool canPlay(const char* operation) const;
 

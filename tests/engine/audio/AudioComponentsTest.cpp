@@ -107,7 +107,9 @@ private:
 };
 
 TEST(AudioSystemOutput, ComesFromTheEnvironment) {
-    const std::string saved = std::getenv("HAT_AUDIO_OUTPUT") ? std::getenv("HAT_AUDIO_OUTPUT") : "";
+    const char* current = std::getenv("HAT_AUDIO_OUTPUT");
+    const bool wasSet = current != nullptr;
+    const std::string saved = wasSet ? current : "";
     struct Case {
         const char* value;  // nullptr: unset
         AudioOutput expected;
@@ -129,9 +131,13 @@ TEST(AudioSystemOutput, ComesFromTheEnvironment) {
         EXPECT_TRUE(log.contains(LogLevel::Warning,
                                  "AudioSystem: HAT_AUDIO_OUTPUT='speakers' is not device, loopback or silent"));
     }
-    setenv("HAT_AUDIO_OUTPUT", saved.c_str(), 1);
-    World world;
-    EXPECT_EQ(world.getOrAddSystem<AudioSystem>().engine().output(), AudioOutput::Loopback);
+    setenv("HAT_AUDIO_OUTPUT", "loopback", 1);
+    {
+        World world;  // the system a component would make reads the same setting
+        EXPECT_EQ(world.getOrAddSystem<AudioSystem>().engine().output(), AudioOutput::Loopback);
+    }
+    if (wasSet) setenv("HAT_AUDIO_OUTPUT", saved.c_str(), 1);
+    else unsetenv("HAT_AUDIO_OUTPUT");
 }
 
 TEST_F(AudioComponents, GeneratedClipFromDataPlaysOnTheLoopbackDevice) {
@@ -252,14 +258,16 @@ TEST_F(AudioComponents, SoundOnTheListenersRightIsLouderInTheRightChannel) {
 
 TEST_F(AudioComponents, SpeakerMovingTowardsTheListenerSoundsHigher) {
     // Doppler from the object's movement over the (unscaled) frame: approaching at a tenth of
-    // the speed of sound raises the pitch by c / (c - v).
-    SceneObject* root = instantiate(sceneWith(loopingTone(R"("spatialBlend": 1, "minDistance": 100)"),
+    // the speed of sound raises the pitch by c / (c - v). Starting the sound during the
+    // movement must not lose the frame's velocity.
+    SceneObject* root = instantiate(sceneWith(loopingTone(R"("spatialBlend": 1, "minDistance": 100, "playOnEnable": false)"),
                                               R"("position": [0, 0, 50])"));
     AudioSource* source = speaker(root);
     ASSERT_NE(source, nullptr);
     world().time().timeScale = 0.5f;  // scaled time must not change the measured speed
     world().tick(0.1f);
     source->transform().setPosition({0.0f, 0.0f, 50.0f - 34.33f * 0.1f});
+    source->play();
     world().tick(0.1f);
     audio().engine().renderSamples(kSettle);
     const auto window = audio().engine().renderSamples(kRate);  // 1 s
