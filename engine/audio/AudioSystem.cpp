@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/geometric.hpp>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -40,6 +42,12 @@ AudioOutput AudioSystem::outputFromEnvironment(AudioOutput fallback) {
     return fallback;
 }
 
+glm::vec3 AudioSystem::frameVelocity(const glm::vec3& from, const glm::vec3& to, float dtSeconds) {
+    if (!(dtSeconds > 0.0f)) return glm::vec3(0.0f);
+    const glm::vec3 velocity = (to - from) / dtSeconds;
+    return glm::dot(velocity, velocity) > kJumpSpeed * kJumpSpeed ? glm::vec3(0.0f) : velocity;
+}
+
 void AudioSystem::frame(float /*dt*/, float unscaledDt) { unscaledDt_ = unscaledDt; }
 
 void AudioSystem::afterFrame(float /*dt*/) {
@@ -59,8 +67,8 @@ void AudioSystem::followListener() {
     pose.position = toEngineSpace(t.position());
     pose.forward = toEngineSpace(t.forward());
     pose.up = toEngineSpace(t.up());
-    if (trackedListener_ == listener->id() && unscaledDt_ > 0.0f)
-        pose.velocity = (pose.position - lastListenerPosition_) / unscaledDt_;
+    if (trackedListener_ == listener->id())
+        pose.velocity = frameVelocity(lastListenerPosition_, pose.position, unscaledDt_);
     trackedListener_ = listener->id();
     lastListenerPosition_ = pose.position;
     engine_.setListener(pose);

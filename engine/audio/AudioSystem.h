@@ -49,6 +49,12 @@ public:
     /// other value a warning and `fallback`.
     static AudioOutput outputFromEnvironment(AudioOutput fallback = AudioOutput::Device);
 
+    /// Movement faster than this (m/s) over one frame is taken as a jump (a respawn, a camera
+    /// cut), not motion: the velocity reads zero instead of a one-frame Doppler shriek.
+    static constexpr float kJumpSpeed = 150.0f;
+    /// The velocity (m/s) of moving from `from` to `to` in `dtSeconds`; zero for a jump or dt <= 0.
+    static glm::vec3 frameVelocity(const glm::vec3& from, const glm::vec3& to, float dtSeconds);
+
     /// World space to the engine's space (Z mirrored). Its own inverse.
     static glm::vec3 toEngineSpace(const glm::vec3& world) { return {world.x, world.y, -world.z}; }
 

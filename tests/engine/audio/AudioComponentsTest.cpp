@@ -273,6 +273,12 @@ TEST_F(AudioComponents, SpeakerMovingTowardsTheListenerSoundsHigher) {
     const auto window = audio().engine().renderSamples(kRate);  // 1 s
     const double expectedHz = 440.0 * 343.3 / (343.3 - 34.33);
     EXPECT_NEAR(testing::risingCrossings(window, 2), expectedHz, 3.0);
+
+    // A jump (respawn) of 40 m in one frame is not motion: the pitch stays as written.
+    source->transform().setPosition({0.0f, 0.0f, 6.0f});
+    world().tick(0.1f);
+    audio().engine().renderSamples(kSettle);
+    EXPECT_NEAR(testing::risingCrossings(audio().engine().renderSamples(kRate), 2), 440, 2);
 }
 
 TEST_F(AudioComponents, DestroyedWhilePlayingReleasesItsEngineSource) {
