@@ -4,6 +4,7 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/particles/ParticleSystemComponent.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 
@@ -13,4 +14,5 @@ void RegisterEngineTypes(engine::TypeRegistry& registry) {
     engine::camera::registerCameraTypes(registry);
     engine::registerAnimationTypes(registry);
     engine::registerTweenTypes(registry);
+    engine::registerParticleTypes(registry);
 }

@@ -60,9 +60,10 @@ void World::tick(float frameSeconds) {
     runPendingStarts();
     runTickList(FrameList);
     routines_.resumeFramePass();
-    for (auto& s : systems_) s->frame(time_.deltaTime, time_.unscaledDeltaTime);
+    // By index: a hook may add the world's first system of a kind (getOrAddSystem) mid-walk.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame(time_.deltaTime, time_.unscaledDeltaTime);
     runTickList(AfterFrameList);
-    for (auto& s : systems_) s->afterFrame(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame(time_.deltaTime);
     processDestroyQueue(false);
     if (tickListsDirty_) compactTickLists();
 }
@@ -81,7 +82,7 @@ void World::runPhysicsSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
         runTickList(PhysicsList);
-        for (auto& s : systems_) s->physicsStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(time_.fixedDeltaTime);
         routines_.resumePhysicsPass();
         time_.inPhysicsStep = false;
         time_.deltaTime = frameDelta;
