@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioClip.h"
@@ -20,6 +21,8 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/ContentPaths.h"
+#include "engine/core/FieldReaders.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
@@ -200,6 +203,24 @@ TEST_F(AudioComponents, EqualClipDataSharesOneCachedClip) {
     EXPECT_EQ(a[1]->clip(), b[1]->clip());  // key order does not matter
     EXPECT_NE(b[1]->clip(), b[2]->clip());  // another seed is another sound
     EXPECT_EQ(loadAudioClip("sounds/beep.wav"), a[0]->clip());
+}
+
+TEST_F(AudioComponents, ClipListsReadEachEntryAndNameTheBadOne) {
+    // Lists of clips (footsteps, a music playlist) go through the same reader.
+    LoadContext ctx("list.json");
+    ctx.fieldPath = "footsteps";
+    const Json j = Json::parse(R"(["sounds/beep.wav", {"generate": "hit"}, "sounds/missing.wav"])");
+    std::vector<AudioClipRef> clips;
+    LogCapture log;
+    EXPECT_FALSE(engine::readField(j, clips, ctx));
+    ASSERT_EQ(clips.size(), 3u);
+    ASSERT_NE(clips[0], nullptr);
+    EXPECT_EQ(clips[0]->name(), "beep");
+    ASSERT_NE(clips[1], nullptr);
+    EXPECT_EQ(clips[1]->name(), "Hit");
+    EXPECT_EQ(clips[2], nullptr);
+    ASSERT_EQ(ctx.errors().size(), 1u);
+    EXPECT_EQ(ctx.errors()[0], R"(list.json: /.footsteps[2]: no sound file "sounds/missing.wav" in the content folder)");
 }
 
 TEST_F(AudioComponents, TwiceAsFarIsQuieterByTheRolloffLaw) {
