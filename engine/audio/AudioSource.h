@@ -7,8 +7,9 @@
 //
 // Lifetime. The engine source is made in onCreate (the object's first activation) and freed in
 // onDestroy, which stops its sounds; setters before onCreate only store the value. Disabling
-// the component (or deactivating its object) stops its sounds; playOnEnable starts the clip
-// each time it is enabled. Playback needs the component enabled on an active object; a call
+// the component (or deactivating its object) stops its sounds; playOnEnable (default false, so
+// a source added from code stays quiet until its clip is set) starts the clip each time it is
+// enabled. Playback needs the component enabled on an active object; a call
 // otherwise logs a warning and does nothing.
 //
 // Data methods (EventHooks, broadcast): "Play", "Stop", "Pause", "UnPause".
