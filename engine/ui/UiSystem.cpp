@@ -274,6 +274,8 @@ void UiSystem::contribute(render::RenderList& list) {
     if (debugGuiEnabled_) debugGui_.emit(list);
 }
 
+void UiSystem::contribute(render::RenderList& list, const render::Camera&) { contribute(list); }
+
 void UiSystem::frame(float, float) {
     layout();
     handleTyping();

@@ -4,7 +4,8 @@
 // text field, runs the debug-button pass, and produces the UI's draw items.
 //
 //   auto& ui = ui::UiSystem::of(world);     // also adds the InputSystem it reads
-//   // drawing, once per rendered frame, after every frame hook:
+//   world.getOrAddSystem<render::RenderSystem>().addContributor(ui);   // drawn every frame
+//   // or, with a list of one's own, after every frame hook:
 //   ui.contribute(renderList);
 //
 // Frame (the world's systems' frame step, after every component's onFrame):
@@ -22,11 +23,14 @@
 // setScreenSize() overrides it; with a zero screen nothing is laid out, hit or drawn.
 //
 // The system registers itself as the world's UI ray caster (World::setUiRaycaster) and leaves
-// that seam when destroyed.
+// that seam when destroyed. As a render contributor it is added by the application; the two
+// systems live and die with their world, and the render system never calls a contributor once
+// the world has stopped ticking, so no removal is needed at teardown.
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UiRaycaster.h"
+#include "engine/render/RenderContributor.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiDebugGui.h"
 #include "engine/ui/UiRect.h"
@@ -54,7 +58,7 @@ namespace engine::ui {
 class Canvas;
 class UiInputField;
 
-class UiSystem final : public EngineSystem, public UiRaycaster {
+class UiSystem final : public EngineSystem, public UiRaycaster, public render::RenderContributor {
 public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
@@ -100,6 +104,8 @@ public:
     /// Appends the UI's quads and texts to `list` (canvases back to front, then the debug
     /// buttons). Lays out first, so changes made after the frame step are drawn.
     void contribute(render::RenderList& list);
+    /// The render system's seam: the same items (the camera plays no part in screen space).
+    void contribute(render::RenderList& list, const render::Camera& camera) override;
 
     // ---- Canvas registration (by Canvas itself while enabled) -----------------------------
     void add(Canvas& canvas);

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
@@ -308,4 +309,17 @@ TEST(UiTypes, WidgetsLoadFromDataWithEnumsByName) {
     EXPECT_FALSE(broken);
     ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(log.texts(LogLevel::Error)[0].find("Spiral"), std::string::npos) << log.texts(LogLevel::Error)[0];
+}
+
+TEST(UiDraw, RenderSystemDrawsTheUiAsAContributor) {
+    UiTestWorld t;
+    auto& rendering = t.world.getOrAddSystem<render::RenderSystem>(glm::ivec2(1080, 1920));
+    rendering.addContributor(t.ui);
+    SceneObject& root = t.canvas("Hud");
+    t.widget(root, "Panel", {0, 0}, {100, 100}).addComponent<UiImage>();
+    t.frame();
+    ASSERT_EQ(rendering.lastFrameList().uiQuads().size(), 1u);
+    EXPECT_EQ(rendering.lastFrameList().uiQuads()[0].position, glm::vec2(490, 910));
+    EXPECT_EQ(rendering.lastFrameStats().uiQuads, 1u);
+    rendering.removeContributor(t.ui);
 }
