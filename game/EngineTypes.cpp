@@ -1,6 +1,7 @@
 #include "EngineTypes.h"
 
 #include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,4 +16,5 @@ void RegisterEngineTypes(engine::TypeRegistry& registry) {
     engine::registerAnimationTypes(registry);
     engine::registerTweenTypes(registry);
     engine::registerParticleTypes(registry);
+    engine::audio::registerAudioTypes(registry);
 }
