@@ -1,5 +1,7 @@
 // Cost of one physics step of the arena's typical load (4 capsule fighters, 20 small projectile
-// spheres, 10 throwable boxes on a floor box) and of ten arenas side by side, through our layer
+// spheres, 10 throwable boxes on a floor box) and of ten arenas side by side, through the
+// component layer (a World tick of one fixed step: transform sync, step, write-back and contact
+// hooks delivered to a listener on every fighter and projectile), through our PhysicsWorld
 // (including contact event gathering and reading) and through bare Bullet stepping the same
 // bodies. Both are driven the same way every step: fighters run in circles, projectiles are
 // re-fired in turn, so the load stays awake and colliding. Each run reports allocations per
@@ -15,7 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -122,6 +131,83 @@ private:
     std::vector<engine::physics::BodyId> fighters_, boxes_, projectiles_;
 };
 
+/// Counts the contact hooks it hears, as a gameplay listener would look at them.
+struct ContactCounter : engine::Component {
+    long* count = nullptr;
+    void onCollisionEnter(const engine::Collision& c) override { *count += 1 + long(c.contacts.size()); }
+    void onCollisionStay(const engine::Collision& c) override { *count += 1 + long(c.contacts.size()); }
+    void onCollisionExit(const engine::Collision&) override { ++*count; }
+};
+
+class ComponentArena {
+public:
+    explicit ComponentArena(int arenas) : arenas_(arenas) {
+        using namespace engine;
+        world_.getOrAddSystem<PhysicsSystem>();
+        for (int a = 0; a < arenas; ++a) {
+            SceneObject& floor = world_.createObject("floor");
+            floor.transform().setPosition(arenaOrigin(a) + glm::vec3(0.0f, -0.5f, 0.0f));
+            floor.addComponent<BoxCollider>()->size = {40.0f, 1.0f, 40.0f};
+            for (int i = 0; i < kFighters; ++i) {
+                SceneObject& o = world_.createObject("fighter");
+                o.transform().setPosition(fighterStart(a, i));
+                auto* capsule = o.addComponent<CapsuleCollider>();
+                capsule->radius = 0.4f;
+                capsule->height = 1.8f;
+                auto* rb = o.addComponent<Rigidbody>();
+                rb->mass = 70.0f;
+                rb->constraints.freezeRotation = {true, true, true};
+                o.addComponent<ContactCounter>()->count = &hooks_;
+                fighters_.push_back(rb);
+            }
+            for (int i = 0; i < kBoxes; ++i) {
+                SceneObject& o = world_.createObject("box");
+                o.transform().setPosition(boxStart(a, i));
+                o.addComponent<BoxCollider>()->size = glm::vec3(0.5f);
+                o.addComponent<Rigidbody>()->mass = 2.0f;
+            }
+            for (int p = 0; p < kProjectiles; ++p) {
+                SceneObject& o = world_.createObject("projectile");
+                o.transform().setPosition(projectileStart(a, p) + glm::vec3(0.0f, 50.0f, 0.0f));
+                o.addComponent<SphereCollider>()->radius = 0.1f;
+                auto* rb = o.addComponent<Rigidbody>();
+                rb->mass = 0.2f;
+                rb->continuousCollision = true;
+                o.addComponent<ContactCounter>()->count = &hooks_;
+                projectiles_.push_back(rb);
+            }
+        }
+    }
+
+    void step() {
+        for (int a = 0; a < arenas_; ++a) {
+            for (int i = 0; i < kFighters; ++i) {
+                engine::Rigidbody* rb = fighters_[size_t(a * kFighters + i)];
+                glm::vec3 v = fighterVelocity(i, steps_);
+                v.y = rb->velocity().y;
+                rb->setVelocity(v);
+            }
+            for (int p = 0; p < kProjectiles; ++p) {
+                if (!firesNow(p, steps_)) continue;
+                engine::Rigidbody* rb = projectiles_[size_t(a * kProjectiles + p)];
+                rb->setPosition(projectileStart(a, p));
+                rb->setVelocity(projectileVelocity(p));
+            }
+        }
+        world_.tick(kDt);  // exactly one fixed step
+        ++steps_;
+    }
+
+    double hooksPerStep() const { return steps_ ? double(hooks_) / double(steps_) : 0.0; }
+
+private:
+    engine::World world_;
+    int arenas_;
+    long steps_ = 0;
+    long hooks_ = 0;
+    std::vector<engine::Rigidbody*> fighters_, projectiles_;  // live as long as world_
+};
+
 btVector3 bt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 
 class BareArena {
@@ -220,6 +306,13 @@ void BM_OurLayerStep(benchmark::State& state) {
     benchmark::DoNotOptimize(arena.sink());
 }
 BENCHMARK(BM_OurLayerStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_ComponentLayerStep(benchmark::State& state) {
+    ComponentArena arena(int(state.range(0)));
+    runSteps(state, arena);
+    state.counters["hooks+points/step"] = arena.hooksPerStep();
+}
+BENCHMARK(BM_ComponentLayerStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBulletStep(benchmark::State& state) {
     BareArena arena(int(state.range(0)));

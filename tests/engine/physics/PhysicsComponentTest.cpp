@@ -60,9 +60,9 @@ std::vector<std::string> folded(const std::vector<std::string>& log, const std::
 }
 
 struct PhysicsComponents : ::testing::Test {
+    std::vector<std::string> log;  // before the world: teardown still tells partners of exits
     World world;
     PhysicsSystem& physics = world.getOrAddSystem<PhysicsSystem>();
-    std::vector<std::string> log;
 
     void SetUp() override {
         layers::setName(kFloorLayer, "Floor");
