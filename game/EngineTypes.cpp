@@ -8,6 +8,7 @@
 #include "engine/particles/ParticleSystemComponent.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 
 void RegisterEngineTypes(engine::TypeRegistry& registry) {
     engine::registerCoreTypes(registry);
@@ -17,4 +18,5 @@ void RegisterEngineTypes(engine::TypeRegistry& registry) {
     engine::registerTweenTypes(registry);
     engine::registerParticleTypes(registry);
     engine::audio::registerAudioTypes(registry);
+    engine::ui::registerUiTypes(registry);
 }

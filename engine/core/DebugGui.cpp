@@ -5,7 +5,9 @@
 namespace engine {
 
 void runDebugGui(World& world, DebugGui& gui) {
-    std::vector<Ref<Component>> components;
+    // Reused every frame: the pass runs each frame while debug tools are on.
+    static std::vector<Ref<Component>> components;
+    components.clear();
     world.forEachObject(false, [&](SceneObject& o) {
         for (const auto& c : o.components())
             if (c->isActiveAndEnabled()) components.emplace_back(c.get());

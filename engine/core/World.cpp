@@ -448,18 +448,20 @@ bool visitTree(SceneObject& o, bool includeInactive, const std::function<bool(Sc
     if (o.isDestroyRequested()) return true;
     if (!includeInactive && !o.activeInHierarchy()) return true;
     if (!visit(o)) return false;
-    const auto children = o.transform().children();  // copy: visitors may reparent
-    for (Transform* child : children)
-        if (!visitTree(child->sceneObject(), includeInactive, visit)) return false;
+    // By index, without a copy: lookups run in frame code and must not allocate. A visitor that
+    // reparents may make the walk skip or repeat a child, never touch a freed one.
+    const auto& children = o.transform().children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (!visitTree(children[i]->sceneObject(), includeInactive, visit)) return false;
     return true;
 }
 }  // namespace
 
 void World::forEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const {
     auto visitScene = [&](const Scene& scene) {
-        const auto roots = scene.roots_;
-        for (SceneObject* root : roots)
-            if (!visitTree(*root, includeInactive, visit)) return false;
+        const auto& roots = scene.roots_;
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (!visitTree(*roots[i], includeInactive, visit)) return false;
         return true;
     };
     for (const auto& scene : scenes_list_)
