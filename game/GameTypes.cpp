@@ -2,11 +2,13 @@
 
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/TypeRegistry.h"
+#include "GameFramework/EC/LifeAndPresentationTypes.h"
 #include "GameFramework/FrameworkTypes.h"
 #include "GameFramework/SaveManager.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::registerCoreTypes(registry);
     GameFramework::RegisterEntityTypes(registry);
+    GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The game's global switches (sound, vibration, pause) and its vibration calls, as the entity
+// components read them. The storage here is plain static state; the game manager owns the
+// switches and points the vibration calls at the device's haptics player, so components stay
+// free of a dependency on the game shell.
+//
+// Defaults (every application start): sound on, haptics on, not paused, no haptics player and no
+// default clip. Main thread only.
+
+#include <memory>
+
+namespace engine::platform {
+class Haptics;
+struct HapticClip;
+}  // namespace engine::platform
+
+namespace GameFramework::GameState {
+
+bool SoundOn();
+void SetSoundOn(bool on);
+bool HapticsOn();
+void SetHapticsOn(bool on);
+bool IsPaused();
+void SetPaused(bool paused);
+
+/// The player that vibrations go to (not owned; it must outlive its use), or nullptr for none.
+void SetHaptics(engine::platform::Haptics* haptics);
+engine::platform::Haptics* GetHaptics();
+/// The clip that Vibrate() plays; nullptr for none.
+void SetDefaultHapticClip(std::shared_ptr<const engine::platform::HapticClip> clip);
+
+/// Plays the default clip (nothing when none is set or haptics are off).
+void Vibrate();
+/// Plays `clip` from its start when haptics are on and a player is set.
+void Vibrate(const engine::platform::HapticClip& clip);
+/// Stops the player whatever the switch says.
+void StopVibrate();
+
+/// Back to the defaults above (tests, application start).
+void Reset();
+
+}  // namespace GameFramework::GameState
