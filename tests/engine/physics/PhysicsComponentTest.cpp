@@ -313,17 +313,17 @@ TEST_F(PhysicsComponents, OverlapAndSweepsHonourTheLayerMaskAndTriggerOption) {
 
 TEST_F(PhysicsComponents, LayerPairsIgnoredInSettingsPassThroughEachOther) {
     SceneObject& settings = world.createObject("settings");
-    auto* s = settings.addComponent<PhysicsSettings>();
-    (void)s;
+    settings.setActive(false);
+    settings.addComponent<PhysicsSettings>()->ignoredLayerPairs = {LayerPair{kProjectileLayer, kFloorLayer}};
+    settings.setActive(true);  // applied on enable
     floor();
     SceneObject& shot = ball("shot", {0.0f, 1.0f, 0.0f});
     shot.setLayer(kProjectileLayer);
     SceneObject& rock = ball("rock", {2.0f, 1.0f, 0.0f});
-    // Applied at run time through the system, as the component does on enable.
-    physics.setLayersCollide(kProjectileLayer, kFloorLayer, false);
     steps(50);
     EXPECT_LT(shot.transform().position().y, -1.0f) << "fell through the floor";
     EXPECT_NEAR(rock.transform().position().y, 0.25f, 0.02f);
+    EXPECT_FALSE(physics.layersCollide(kFloorLayer, kProjectileLayer)) << "symmetric";
     EXPECT_FALSE(physics.layersCollide(layers::kUI, kFloorLayer)) << "default: the UI layer touches nothing";
 }
 
@@ -367,4 +367,17 @@ TEST_F(PhysicsComponents, PhysicsDataBuildsTheBodiesItDescribes) {
     EXPECT_NEAR(b.max.y, 6.3f, 1e-4f);
     steps(10);
     EXPECT_EQ(crate->transform().position().y, 5.0f) << "no gravity";
+}
+
+TEST_F(PhysicsComponents, InterpolatedBodyIsDrawnBetweenStepsWithoutBeingTeleported) {
+    SceneObject& b = ball("ball", {0.0f, 10.0f, 0.0f});
+    auto* rb = b.getComponent<Rigidbody>();
+    rb->interpolate = true;
+    auto fallen = [](int n) { return 10.0f - 9.81f * kStep * kStep * float(n * (n + 1)) / 2.0f; };
+    steps(3);
+    world.tick(kStep * 0.5f);  // half a step: no physics step, the transform is blended
+    EXPECT_FLOAT_EQ(rb->position().y, fallen(3));
+    EXPECT_NEAR(b.transform().position().y, (fallen(2) + fallen(3)) * 0.5f, 1e-4f);
+    world.tick(kStep * 0.5f);  // the fourth step: the blended transform was not taken as a move
+    EXPECT_NEAR(rb->position().y, fallen(4), 1e-4f);
 }
