@@ -1,15 +1,6 @@
 #pragma once
-#include <cstdint>
-#include <string>
+#include "RunOptions.h"
 
-/// A run without window or sound: loads a scene and ticks it at a fixed frame time.
-struct HeadlessRunOptions {
-    std::string contentDir = "content";
-    int scene = 0;
-    int frames = 600;
-    uint64_t seed = 1;
-    float frameSeconds = 1.0f / 60.0f;
-};
-
-/// Returns the process exit code; prints a one-line summary on stdout.
-int runHeadless(const HeadlessRunOptions& options);
+/// A run without window or sound at a fixed frame time; prints a one-line summary on stdout.
+/// With a screenshot path it renders offscreen and writes the last frame. Returns the exit code.
+int runHeadless(const RunOptions& options);

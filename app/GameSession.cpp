@@ -1,0 +1,65 @@
+#include "GameSession.h"
+
+#include <SDL.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/ContentPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "GameTypes.h"
+
+GameSession::GameSession(const RunOptions& options, engine::render::Window* window) : options_(options), window_(window) {
+    engine::setContentRoot(options_.contentDir);
+    RegisterAllTypes(engine::TypeRegistry::instance());
+    world_ = std::make_unique<engine::World>();
+    world_->random().setSeed(options_.seed);
+
+    auto& input = world_->getOrAddSystem<engine::input::InputSystem>();
+    if (window_) {
+        world_->getOrAddSystem<engine::render::RenderSystem>(*window_);
+        const glm::ivec2 size = window_->drawableSize();
+        input.state().setScreenSize(glm::vec2(size));
+    } else {
+        const glm::ivec2 size(options_.width, options_.height);
+        world_->getOrAddSystem<engine::render::RenderSystem>(size);
+        input.state().setScreenSize(glm::vec2(size));
+    }
+    auto& ui = engine::ui::UiSystem::of(*world_);
+    world_->getOrAddSystem<engine::render::RenderSystem>().addContributor(ui);
+    if (!options_.autopilot.empty()) {
+        if (!input.script().loadFile(options_.autopilot))
+            engine::log::error("Autopilot " + options_.autopilot + " could not be read; running without it.");
+    }
+}
+
+GameSession::~GameSession() {
+    world_.reset();
+}
+
+bool GameSession::start() {
+    if (!world_->scenes().loadBuildList()) return false;
+    return world_->scenes().loadSceneNow(options_.scene);
+}
+
+void GameSession::frame(float seconds) {
+    world_->getOrAddSystem<engine::input::InputSystem>().advance(seconds);
+    world_->tick(seconds);
+}
+
+void GameSession::handleEvent(const SDL_Event& event) { world_->getOrAddSystem<engine::input::InputSystem>().handleEvent(event); }
+
+void GameSession::present() { world_->getOrAddSystem<engine::render::RenderSystem>().present(); }
+
+bool GameSession::screenshot(const std::string& path) {
+    return world_->getOrAddSystem<engine::render::RenderSystem>().screenshot(path);
+}
+
+bool GameSession::autopilotFinished() {
+    auto* input = world_->system<engine::input::InputSystem>();
+    return !input || input->script().finished();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// One run of the game: the world, its facilities and the loaded first scene. The same session
+// serves the window, the headless runner and screenshot runs; only the frame source differs.
+
+#include <memory>
+
+#include "RunOptions.h"
+#include "engine/core/World.h"
+
+namespace engine::render {
+class Window;
+}
+
+class GameSession {
+public:
+    /// `window` may be null (headless: null renderer, scripted input only).
+    GameSession(const RunOptions& options, engine::render::Window* window);
+    ~GameSession();
+
+    /// False (logged) when the content or the first scene could not be loaded.
+    bool start();
+    /// One frame of `seconds` real time: input first, then the world.
+    void frame(float seconds);
+    /// Hands one SDL event to the input system (window runs).
+    void handleEvent(const union SDL_Event& event);
+    void present();
+    bool screenshot(const std::string& path);
+    bool autopilotFinished();
+
+    engine::World& world() { return *world_; }
+
+private:
+    RunOptions options_;
+    engine::render::Window* window_;
+    std::unique_ptr<engine::World> world_;
+};
