@@ -5,6 +5,8 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/particles/ParticleSystemComponent.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
@@ -19,4 +21,6 @@ void RegisterEngineTypes(engine::TypeRegistry& registry) {
     engine::registerParticleTypes(registry);
     engine::audio::registerAudioTypes(registry);
     engine::ui::registerUiTypes(registry);
+    engine::registerPhysicsTypes(registry);
+    engine::registerNavigationTypes(registry);
 }
