@@ -1,5 +1,9 @@
 #include <cmath>
 
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenSystem.h"
 #include "GameFramework/EC/AnimatedMovementMode.h"
 #include "GameFramework/EC/BobbingMovementMode.h"
@@ -164,6 +168,29 @@ TEST_F(AnimatedTest, FailedRandomPlaceQueryStopsTheSequenceAndEndsTheMovement) {
     EXPECT_FALSE(animated.IsMovementInProgress());
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(o.transform().localPosition(), glm::vec3(0.0f));  // the later step never played
+}
+
+TEST_F(AnimatedTest, RandomStepGoesToAWalkablePlaceAtItsOwnHeight) {
+    SceneObject& floor = world.createObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>()->size = {10, 1, 10};
+    floor.addComponent<NavMeshSource>()->navArea = NavAreas::kWalkable;
+    world.createObject("Navigation").addComponent<NavMeshSurface>();
+    SceneObject& o = NewObject("Fighter", {0, 1, 0});
+    auto mode = std::make_unique<AnimatedMovementMode>();
+    InternalAnimMovement random;
+    random.specificEffect = false;
+    random.randomMoveRadius = 3.0f;
+    random.timeToCompleteMove = 0.2f;
+    mode->iams = {random};
+    AnimatedMovementMode& animated = Give(o, std::move(mode));
+    Activate(o);
+    Frames(20, 0.02f);
+    const glm::vec3 goal = animated.iams[0].specificEffectValue;
+    EXPECT_FALSE(animated.IsMovementInProgress());
+    EXPECT_NEAR(glm::distance(o.transform().position(), goal), 0.0f, 1e-4f);
+    EXPECT_EQ(goal.y, 1.0f);
+    EXPECT_LE(glm::length(glm::vec2(goal.x, goal.z)), 3.0f + 0.5f);  // the random point, moved onto the mesh
 }
 
 TEST_F(ModesTest, AnimatedWithoutATweenSystemReportsAndEnds) {
