@@ -3,6 +3,7 @@
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/EC/LifeAndPresentationTypes.h"
+#include "GameFramework/EC/MovementTypes.h"
 #include "GameFramework/FrameworkTypes.h"
 #include "GameFramework/SaveManager.h"
 
@@ -10,5 +11,6 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::registerCoreTypes(registry);
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
+    GameFramework::EC::RegisterMovementTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
 }
