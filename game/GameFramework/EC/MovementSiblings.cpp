@@ -1,6 +1,7 @@
 #include "GameFramework/EC/MovementSiblings.h"
 
 #include "engine/core/SceneObject.h"
+#include "GameFramework/EC/AnimationComponent.h"
 #include "GameFramework/EC/EntityComponent.h"
 #include "GameFramework/EC/IMovementAnimationHooks.h"
 #include "GameFramework/EC/IMovementLifeHooks.h"
@@ -20,17 +21,28 @@ Hooks* FindHooks(const engine::SceneObject& object) {
 void MovementAnimationLink::Find(const EntityComponent& owner) {
     hooks.reset();
     animation.reset();
-    if (auto* h = FindHooks<IMovementAnimationHooks>(owner.sceneObject())) hooks = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(h));
+    if (auto* h = FindHooks<IMovementAnimationHooks>(owner.sceneObject())) {
+        hooks = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(h));
+        return;
+    }
+    // By the object, not the entity: at creation the entity may not have gathered its components.
+    animation = engine::Ref<engine::Component>(owner.sceneObject().getComponentExact<AnimationComponent>());
 }
 
 bool MovementAnimationLink::Exists() const { return static_cast<bool>(hooks) || static_cast<bool>(animation); }
 
 void MovementAnimationLink::SetMovingState(bool moving) const {
-    if (auto* h = dynamic_cast<IMovementAnimationHooks*>(hooks.get())) h->SetMovingState(moving);
+    if (auto* h = dynamic_cast<IMovementAnimationHooks*>(hooks.get()))
+        h->SetMovingState(moving);
+    else if (auto* a = dynamic_cast<AnimationComponent*>(animation.get()))
+        a->Transition(moving ? AnimState::Moving : AnimState::Idling);
 }
 
 void MovementAnimationLink::SetFalling(bool falling) const {
-    if (auto* h = dynamic_cast<IMovementAnimationHooks*>(hooks.get())) h->SetFalling(falling);
+    if (auto* h = dynamic_cast<IMovementAnimationHooks*>(hooks.get()))
+        h->SetFalling(falling);
+    else if (auto* a = dynamic_cast<AnimationComponent*>(animation.get()))
+        a->TransitionVariableBool("Falling", falling);
 }
 
 bool MovementLifeLink::DieFallenOut(const EntityComponent& owner) {

@@ -17,7 +17,6 @@
 #include "GameFramework/EC/IMovementAnimationHooks.h"
 #include "GameFramework/EC/IMovementLifeHooks.h"
 #include "GameFramework/EC/MovementComponent.h"
-#include "GameFramework/EC/MovementTypes.h"
 #include "GameTypes.h"
 
 namespace movement_test {
@@ -56,7 +55,6 @@ struct MovementFixture : ::testing::Test {
     void SetUp() override {
         auto& registry = TypeRegistry::instance();
         RegisterAllTypes(registry);
-        RegisterMovementTypes(registry);
         if (layers::fromName("Floor") < 0) layers::setName(8, "Floor");
     }
 
