@@ -1,6 +1,6 @@
 #include "GameTypes.h"
 
-#include "engine/core/EventHookHolder.h"
+#include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/EC/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/MovementTypes.h"
@@ -8,7 +8,7 @@
 #include "GameFramework/SaveManager.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
-    engine::registerCoreTypes(registry);
+    RegisterEngineTypes(registry);
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
