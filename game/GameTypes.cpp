@@ -5,6 +5,7 @@
 #include "GameFramework/EC/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/MovementTypes.h"
 #include "GameFramework/FrameworkTypes.h"
+#include "GameFramework/GameManager.h"
 #include "GameFramework/SaveManager.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
@@ -13,4 +14,5 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
+    GameFramework::RegisterShellTypes(registry);
 }
