@@ -37,6 +37,7 @@ void registerTestTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::instance();
     RegisterEngineTypes(r);
     RegisterAllTypes(r);
+    GameFramework::RegisterShellTypes(r);  // also when the start-up list does not name it yet
     r.component<StartProbe>("StartProbe").field("label", &StartProbe::label).method("GameStart", &StartProbe::GameStart);
     r.component<EnableCounter>("EnableCounter");
     r.component<ReviveProbe>("ReviveProbe").method("Revive", &ReviveProbe::Revive);
