@@ -4,14 +4,12 @@
 // reaching a registered method). A steady frame must not allocate: each run reports
 // allocations per frame and fails if there were any.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
@@ -20,30 +18,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair operator new with free(): g++ cannot see that they match once it inlines
-// them into callers, so its mismatch warning is a false alarm here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,21 +72,19 @@ void BM_AnimatedFightersFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i) oneFrame();  // warm-up: every state and event path once
 
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     for (auto _ : state) oneFrame();
-    const long long allocations = g_allocations.load() - before;
+    const long long steadyAllocations = allocations.count();
 
     long long hits = 0, steps = 0;
     for (const EventCounter* c : counters) {
         hits += c->hits;
         steps += c->steps;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["fighters"] = static_cast<double>(count);
     state.counters["events"] = static_cast<double>(hits + steps);
     if (hits == 0 || steps == 0) state.SkipWithError("the attack and footstep events never fired");
-    if (allocations != 0) state.SkipWithError("the steady frame allocated");
+    bench::reportFrameAllocations(state, steadyAllocations);
     engine::log::setMinimumLevel(engine::LogLevel::Information);
 }
 BENCHMARK(BM_AnimatedFightersFrame)->Arg(4)->Arg(40)->Unit(benchmark::kMicrosecond);

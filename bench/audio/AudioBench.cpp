@@ -5,13 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -20,8 +18,6 @@
 #include "engine/core/World.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSources = 16;
@@ -108,16 +104,14 @@ void run(benchmark::State& state, engine::audio::AudioOutput output, bool mix) {
     Arena arena(output);
     for (int i = 0; i < 120; ++i) arena.frame(mix);  // clip uploads, slot table and voice pool at their steady size
 
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     for (auto _ : state) arena.frame(mix);
-    const long long allocations = g_allocations.load() - before;
+    const long long steadyAllocations = allocations.count();
 
     const engine::audio::AudioStats stats = arena.audio->engine().stats();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["busyVoices"] = stats.busyVoices;
     state.counters["sources"] = stats.sources;
-    if (allocations != 0) state.SkipWithError("the steady frame allocated");
+    bench::reportFrameAllocations(state, steadyAllocations);
 }
 
 /// The frame as on a device: the binding, the engine's bookkeeping and the mix of one frame.
@@ -131,22 +125,3 @@ void BM_AudioFrameSilent(benchmark::State& state) { run(state, engine::audio::Au
 BENCHMARK(BM_AudioFrameSilent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// The replacements pair operator new with free(): g++ cannot see that they match once it inlines
-// them into library code, and warns at every such site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

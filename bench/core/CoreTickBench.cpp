@@ -3,28 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replaced global operators pair malloc with free; GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,16 +56,15 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < kComponents; ++i) world.createObject("c").addComponent<Counter>();
     for (int i = 0; i < 10; ++i) world.tick(1.0f / 60.0f);
-    long allocations = 0;
-    long frames = 0;
+    long long allocations = 0;
+    long long frames = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const bench::AllocationCount frameAllocations;
         world.tick(1.0f / 60.0f);
-        allocations += g_allocations.load() - before;
+        allocations += frameAllocations.count();
         ++frames;
     }
-    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-    if (allocations != 0) state.SkipWithError("a steady frame allocated on the heap");
+    bench::reportFrameAllocations(state, allocations, frames);
 }
 BENCHMARK(BM_SteadyFrameAllocations);
 

@@ -1,6 +1,7 @@
 // Navigation costs on an arena-sized scene: the bake, a path query, and a steady-state crowd
 // frame with four fighters, which must not allocate.
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshBuilder.h"
@@ -11,17 +12,13 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 namespace {
 
-// Heap allocations through operator new and through Detour's allocator hook.
-std::atomic<long long> g_allocations{0};
-
+// Detour's allocations join the operator new count.
 void* countedDetourAlloc(size_t size, dtAllocHint) {
-    ++g_allocations;
+    bench::countAllocation();
     return std::malloc(size);
 }
 void countedDetourFree(void* ptr) { std::free(ptr); }
@@ -90,20 +87,12 @@ void BM_CrowdFrameFourAgents(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) frame();  // warm up: paths planned, buffers sized
 
     dtAllocSetCustom(countedDetourAlloc, countedDetourFree);
-    g_allocations = 0;
+    const bench::AllocationCount allocations;
     for (auto _ : state) frame();
     dtAllocSetCustom(nullptr, nullptr);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load()), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(allocations.count()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CrowdFrameFourAgents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

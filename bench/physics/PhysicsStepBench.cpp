@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -28,11 +28,10 @@
 
 namespace {
 
-std::atomic<long long> g_allocations{0};
-std::atomic<long long> g_bulletAllocations{0};  // the part of g_allocations made by Bullet
+std::atomic<long long> g_bulletAllocations{0};  // the part of bench::allocations() made by Bullet
 
 void* countingBulletAlloc(size_t size) {
-    ++g_allocations;
+    bench::countAllocation();
     ++g_bulletAllocations;
     return std::malloc(size);
 }
@@ -290,11 +289,11 @@ private:
 template <class Arena>
 void runSteps(benchmark::State& state, Arena& arena) {
     for (int i = 0; i < kWarmupSteps; ++i) arena.step();
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     const long long bulletBefore = g_bulletAllocations.load();
     for (auto _ : state) arena.step();
     const double steps = double(state.iterations());
-    state.counters["allocs/step"] = benchmark::Counter(double(g_allocations.load() - before) / steps);
+    state.counters["allocs/step"] = benchmark::Counter(double(allocations.count()) / steps);
     state.counters["bullet_allocs/step"] = benchmark::Counter(double(g_bulletAllocations.load() - bulletBefore) / steps);
     state.counters["bodies"] = double(state.range(0) * (1 + kFighters + kBoxes + kProjectiles));
 }
@@ -331,7 +330,7 @@ void BM_FighterQueries(benchmark::State& state) {
     hits.reserve(64);
     overlaps.reserve(64);
     const glm::vec3 at = fighterStart(0, 1);
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(world.rayCast(at + glm::vec3(0.0f, 0.5f, 0.0f), {0.0f, -1.0f, 0.0f}, 2.0f));
         world.overlapSphere(at, 2.5f, overlaps);
@@ -339,7 +338,7 @@ void BM_FighterQueries(benchmark::State& state) {
                              {0.0f, 0.0f, 1.0f}, 6.0f, hits);
         benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["allocs/frame"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
     state.counters["sweep_hits"] = double(hits.size());
 }
 BENCHMARK(BM_FighterQueries)->Unit(benchmark::kMicrosecond);
@@ -351,15 +350,3 @@ const bool g_bulletCounted = [] {
 }();
 
 }  // namespace
-
-// The replacements pair operator new with free(): g++ cannot see that they match once it inlines
-// them into library code, and warns at every such site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

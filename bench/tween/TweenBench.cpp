@@ -2,27 +2,16 @@
 // tree of particle systems. Neither may allocate once running; each run reports allocations per
 // frame and fails if there were any.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
-
-void reportAllocations(benchmark::State& state, long long before) {
-    const long long allocations = g_allocations.load() - before;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    if (allocations != 0) state.SkipWithError("the steady frame allocated");
-}
 
 void BM_ThousandLiveTweens(benchmark::State& state) {
     engine::TweenManager tweens(1024);
@@ -49,12 +38,12 @@ void BM_ThousandLiveTweens(benchmark::State& state) {
         }
     }
     tweens.update(1.0f / 60.0f, 1.0f / 60.0f);  // warm-up frame
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     for (auto _ : state) {
         tweens.update(1.0f / 60.0f, 1.0f / 60.0f);
         benchmark::DoNotOptimize(sinkFloat);
     }
-    reportAllocations(state, before);
+    bench::reportFrameAllocations(state, allocations.count());
     benchmark::DoNotOptimize(sinkVec);
     benchmark::DoNotOptimize(sinkQuat);
 }
@@ -71,14 +60,14 @@ void BM_PauseResumeByKey(benchmark::State& state) {
         s.loops = -1;
         tweens.tweenFloat(keys[i], 0.0f, 1.0f, s, nullptr);
     }
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     for (auto _ : state) {
         for (const std::string& k : keys) tweens.pause(k);
         tweens.update(1.0f / 60.0f, 1.0f / 60.0f);
         for (const std::string& k : keys) tweens.resume(k);
         tweens.update(1.0f / 60.0f, 1.0f / 60.0f);
     }
-    reportAllocations(state, before);
+    bench::reportFrameAllocations(state, allocations.count());
 }
 BENCHMARK(BM_PauseResumeByKey);
 
@@ -104,26 +93,14 @@ void BM_ParticleTreeFrame(benchmark::State& state) {
     system.play();
     for (int i = 0; i < 180; ++i) system.update(1.0f / 60.0f);  // fill to steady state
 
-    const long long before = g_allocations.load();
+    const bench::AllocationCount allocations;
     for (auto _ : state) {
         system.update(1.0f / 60.0f);
         benchmark::DoNotOptimize(system.particles().data());
     }
-    reportAllocations(state, before);
+    bench::reportFrameAllocations(state, allocations.count());
     state.counters["particles"] = static_cast<double>(system.particleCount() + system.child(0)->particleCount());
 }
 BENCHMARK(BM_ParticleTreeFrame);
 
 }  // namespace
-
-// The replacements pair operator new with free(): g++ cannot see that they match once it inlines
-// them into library code, and warns at every such site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
