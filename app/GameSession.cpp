@@ -11,10 +11,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "GameFramework/GameState.h"
 #include "GameTypes.h"
 
 GameSession::GameSession(const RunOptions& options, engine::render::Window* window) : options_(options), window_(window) {
     engine::setContentRoot(options_.contentDir);
+    // A rumble device where there is one (phones, game pads); otherwise plays are logged.
+    if (window_) haptics_.openDefaultDevice();
+    GameFramework::GameState::SetHaptics(&haptics_);
     RegisterAllTypes(engine::TypeRegistry::instance());
     world_ = std::make_unique<engine::World>();
     world_->random().setSeed(options_.seed);
@@ -39,6 +43,7 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
 
 GameSession::~GameSession() {
     world_.reset();
+    GameFramework::GameState::SetHaptics(nullptr);
 }
 
 bool GameSession::start() {
@@ -49,6 +54,7 @@ bool GameSession::start() {
 void GameSession::frame(float seconds) {
     world_->getOrAddSystem<engine::input::InputSystem>().advance(seconds);
     world_->tick(seconds);
+    haptics_.update(seconds);
 }
 
 void GameSession::handleEvent(const SDL_Event& event) { world_->getOrAddSystem<engine::input::InputSystem>().handleEvent(event); }

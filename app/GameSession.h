@@ -6,6 +6,7 @@
 
 #include "RunOptions.h"
 #include "engine/core/World.h"
+#include "engine/platform/Haptics.h"
 
 namespace engine::render {
 class Window;
@@ -32,5 +33,6 @@ public:
 private:
     RunOptions options_;
     engine::render::Window* window_;
+    engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
 };
