@@ -330,14 +330,16 @@ void BM_FighterQueries(benchmark::State& state) {
     hits.reserve(64);
     overlaps.reserve(64);
     const glm::vec3 at = fighterStart(0, 1);
-    const bench::AllocationCount allocations;
-    for (auto _ : state) {
+    auto queries = [&] {
         benchmark::DoNotOptimize(world.rayCast(at + glm::vec3(0.0f, 0.5f, 0.0f), {0.0f, -1.0f, 0.0f}, 2.0f));
         world.overlapSphere(at, 2.5f, overlaps);
         world.capsuleCastAll(at + glm::vec3(0.0f, 0.4f, 0.0f), at + glm::vec3(0.0f, 1.4f, 0.0f), 0.4f,
                              {0.0f, 0.0f, 1.0f}, 6.0f, hits);
         benchmark::DoNotOptimize(hits.data());
-    }
+    };
+    queries();  // the world's query scratch lists grow to their size on first use
+    const bench::AllocationCount allocations;
+    for (auto _ : state) queries();
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
     state.counters["sweep_hits"] = double(hits.size());
 }
