@@ -2,6 +2,7 @@
 
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "GameFramework/EC/FightingAndPropTypes.h"
 #include "GameFramework/EC/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/MovementTypes.h"
 #include "GameFramework/FrameworkTypes.h"
@@ -13,6 +14,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
+    GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
     GameFramework::RegisterShellTypes(registry);
 }
