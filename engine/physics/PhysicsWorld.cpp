@@ -66,7 +66,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 PhysicsWorld::Impl::Impl() {
     layerCollides.fill(0xFFFFFFFFu);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &collisionConfig);
+    world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &collisionConfig);
     world->setGravity(toBt(gravity));
     // Sleeping bodies and statics do not move unless we move them, and every such move calls
     // updateSingleAabb, so recomputing their boxes each step is wasted work.
@@ -112,6 +112,7 @@ void PhysicsWorld::Impl::addToWorld(Body& body) {
 
 void PhysicsWorld::Impl::removeFromWorld(Body& body) {
     if (!body.inWorld) return;
+    world->dropPredictiveContacts();
     wakeTouching(body);
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;

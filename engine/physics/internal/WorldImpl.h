@@ -19,6 +19,16 @@ inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z(
 inline btQuaternion toBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
+/// Bullet keeps "predictive" contacts of continuous-collision bodies until the start of the
+/// next step, and removing a body does not clear them: walking the manifolds after removing a
+/// fast projectile would read the freed body. This world lets us drop them first; Bullet
+/// recreates them in the next step anyway.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void dropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 /// One slot of the body table. A slot is reused after destruction with a higher generation;
 /// `alive` is false while it is on the free list.
 struct Body {
@@ -106,7 +116,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter{*this};
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, kLayerCount> layerCollides{};  // bit b of [a]: layers a and b collide
