@@ -7,6 +7,7 @@
 #include "GameFramework/EC/MovementTypes.h"
 #include "GameFramework/FrameworkTypes.h"
 #include "GameFramework/GameManager.h"
+#include "GameFramework/InputFramework/InputTypes.h"
 #include "GameFramework/SaveManager.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
@@ -17,4 +18,5 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
     GameFramework::RegisterShellTypes(registry);
+    GameFramework::InputFramework::RegisterInputTypes(registry);
 }
