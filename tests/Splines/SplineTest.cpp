@@ -270,6 +270,22 @@ TEST_F(SplineTest, HandlesMirrorUnlessDetached) {
     ExpectNear(p.Handle2Position(), {-1, 0, 4}, 1e-6f);
 }
 
+TEST_F(SplineTest, DebugTestObjectRunsOneSegmentPerSecondAndWraps) {
+    Spline& spline = MakeSpline(Polyline({{0, 0, 0}, {0, 0, 4}, {3, 0, 4}}));
+    spline.debugSplineTestPrefab = Template::fromText(R"({"name": "Probe"})", "probe.json");
+    spline.ToggleDebug();
+    ASSERT_TRUE(spline.IsDebugging());
+    Transform* probe = spline.transform().find("Probe");
+    ASSERT_NE(probe, nullptr);
+    spline.EditorUpdate(1.5f);
+    ExpectNear(probe->position(), {1.5f, 0, 4}, 1e-5f);
+    spline.EditorUpdate(1.0f);  // 2.5 of 2 segments: round again to 0.5
+    ExpectNear(probe->position(), {0, 0, 2}, 1e-5f);
+    spline.ToggleDebug();
+    world.tick(0.02f);
+    EXPECT_EQ(spline.transform().find("Probe"), nullptr);
+}
+
 // ---- drawing -----------------------------------------------------------------------------------
 
 TEST_F(SplineTest, InGameLineShowsThePathAheadOfTheLastParameter) {
