@@ -9,14 +9,18 @@
 #include "GameFramework/GameManager.h"
 #include "GameFramework/InputFramework/InputTypes.h"
 #include "GameFramework/SaveManager.h"
+#include "Splines/SplineTypes.h"
+#include "Widgets/UtilityTypes.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEngineTypes(registry);
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
+    Splines::RegisterSplineTypes(registry);
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
     GameFramework::RegisterShellTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
+    RegisterUtilityTypes(registry);
 }
