@@ -13,12 +13,6 @@ namespace engine::anim {
 namespace {
 
 // "/Arena/Fighter": the object's place in its scene, for log lines.
-std::string objectPath(const SceneObject& object) {
-    std::string path;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) path.insert(0, "/" + t->sceneObject().name());
-    return path;
-}
-
 AnimatedPropertyReceiver* findReceiver(SceneObject& object, ObjectId& id) {
     for (const auto& c : object.components()) {
         if (c->isDestroyRequested()) continue;
@@ -63,7 +57,7 @@ void Animator::onDisable() {
 bool Animator::setController(std::string_view name) {
     std::shared_ptr<const AnimatorController> found = system().library().controller(name);
     if (!found) {
-        log::error("Animator on \"" + objectPath(sceneObject()) + "\": no animator controller named \"" +
+        log::error("Animator on \"" + sceneObject().path() + "\": no animator controller named \"" +
                    std::string(name) + "\"" + (runtime_.controller() ? "; it keeps its controller" : "; it stays inert"));
         return false;
     }
@@ -199,7 +193,7 @@ void Animator::deliverEvent(const FiredAnimationEvent& fired) {
         }
     }
     if (!handled && system().firstReportOfUnhandledEvent(e.function)) {
-        log::info("Animator on \"" + objectPath(object) + "\": no component handles the animation event \"" +
+        log::info("Animator on \"" + object.path() + "\": no component handles the animation event \"" +
                   e.function + "\" of clip \"" + fired.clip->name + "\"; dropped (reported once)");
     }
 }

@@ -10,11 +10,6 @@
 namespace engine::audio {
 
 namespace {
-std::string pathOf(const SceneObject& object) {
-    std::string path;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) path = "/" + t->sceneObject().name() + path;
-    return path;
-}
 }  // namespace
 
 // ---- lifecycle ------------------------------------------------------------------------
@@ -31,7 +26,7 @@ void AudioSource::onEnable() {
     follow(system_->engine(), 0.0f);
     if (playOnEnable_) {
         if (clip_) system_->engine().play(handle_);
-        else log::warning("AudioSource on '" + pathOf(sceneObject()) + "': playOnEnable without a clip");
+        else log::warning("AudioSource on '" + sceneObject().path() + "': playOnEnable without a clip");
     }
 }
 
@@ -51,7 +46,7 @@ AudioEngine* AudioSource::liveEngine() const { return system_ && !handle_.isNull
 
 bool AudioSource::canPlay(const char* operation) const {
     if (liveEngine() && isActiveAndEnabled()) return true;
-    log::warning("AudioSource on '" + pathOf(sceneObject()) + "': " + operation +
+    log::warning("AudioSource on '" + sceneObject().path() + "': " + operation +
                  "() needs the component enabled on an active object");
     return false;
 }

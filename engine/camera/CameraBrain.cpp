@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/CameraComponent.h"
-#include "engine/render/SceneObjectPath.h"
 
 namespace engine::camera {
 
@@ -91,7 +90,7 @@ void CameraBrain::write() {
     if (!camera) {
         if (!reportedNoCamera_) {
             reportedNoCamera_ = true;
-            log::warning("CameraBrain on " + render::scenePathOf(sceneObject()) +
+            log::warning("CameraBrain on " + sceneObject().path() +
                          ": no CameraComponent on its object; only the pose is written");
         }
         return;

@@ -9,6 +9,12 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), transf
 
 SceneObject::~SceneObject() = default;
 
+std::string SceneObject::path() const {
+    std::string result;
+    for (const Transform* t = &transform_; t; t = t->parent()) result.insert(0, "/" + t->sceneObject().name());
+    return result;
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         log::error("Layer " + std::to_string(layer) + " of " + name_ + " is outside 0..31; kept " + std::to_string(layer_) + ".");

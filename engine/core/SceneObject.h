@@ -27,6 +27,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     const std::string& name() const { return name_; }
+    /// "/Root/Child/Object": the object's place in its scene, for log lines that must name it.
+    std::string path() const;
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }

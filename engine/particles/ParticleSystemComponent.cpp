@@ -15,12 +15,6 @@
 namespace engine {
 namespace {
 
-std::string pathOf(const SceneObject& object) {
-    std::string path = "/" + object.name();
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = "/" + t->sceneObject().name() + path;
-    return path;
-}
-
 // Calls `visit` on the running effects of the descendants of `root` (depth first, sibling order)
 // until it returns false; returns false when stopped early. Effects of inactive objects and
 // disabled effects are skipped: they are stopped and empty.
@@ -84,7 +78,7 @@ void ParticleSystemComponent::followObject() {
 bool ParticleSystemComponent::canRun(const char* operation) const {
     if (isDestroyRequested() || sceneObject().isDestroyRequested()) return false;  // going away this frame
     if (isActiveAndEnabled() && system_ && slot_ >= 0) return true;
-    log::warning("ParticleSystemComponent on " + pathOf(sceneObject()) + ": " + operation +
+    log::warning("ParticleSystemComponent on " + sceneObject().path() + ": " + operation +
                  " while disabled or inactive; ignored");
     return false;
 }

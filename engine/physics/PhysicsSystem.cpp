@@ -23,12 +23,6 @@ ObjectId unpackId(uint64_t v) { return ObjectId{uint32_t(v & 0xFFFFFFFFu), uint3
 
 uint64_t pairKey(BodyId a, BodyId b) { return (uint64_t(a.index) << 32) | b.index; }
 
-std::string pathOf(const SceneObject& object) {
-    std::string path;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) path = "/" + t->sceneObject().name() + path;
-    return path;
-}
-
 }  // namespace
 
 LayerMask layerMask(std::initializer_list<std::string_view> names) { return LayerMask{layers::maskOf(names)}; }
@@ -306,7 +300,7 @@ void PhysicsSystem::buildCompound(Rigidbody& rb) {
     for (Collider* c : gather_) {
         if (c->system_ != this || c->isTrigger || nearestRigidbody(*c) != &rb) continue;
         if (!rb.isKinematic && dynamic_cast<MeshCollider*>(c)) {
-            log::error("MeshCollider on " + pathOf(c->sceneObject()) +
+            log::error("MeshCollider on " + c->sceneObject().path() +
                        ": a mesh cannot be a shape of a dynamic Rigidbody; left out (make the body kinematic)");
             continue;
         }

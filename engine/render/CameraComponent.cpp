@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SceneObjectPath.h"
 
 #include <algorithm>
 #include <string>
@@ -51,7 +50,7 @@ Camera CameraComponent::renderCamera() const {
     const bool clamped = camera.verticalFovDegrees != fieldOfView || camera.nearClip != nearClip || camera.farClip != farClip;
     if (clamped && !reportedBadLens_) {
         reportedBadLens_ = true;
-        log::warning("CameraComponent on " + scenePathOf(sceneObject()) + ": lens out of range (fieldOfView " +
+        log::warning("CameraComponent on " + sceneObject().path() + ": lens out of range (fieldOfView " +
                      std::to_string(fieldOfView) + ", nearClip " + std::to_string(nearClip) + ", farClip " +
                      std::to_string(farClip) + "); using fieldOfView in (0, 179], nearClip > 0, farClip > nearClip");
     }

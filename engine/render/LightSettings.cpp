@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SceneObjectPath.h"
 
 namespace engine::render {
 
@@ -18,7 +17,7 @@ void LightSettings::applyTo(RenderSettings& settings) const {
         settings.light.direction = glm::normalize(direction);
     } else if (!reportedZeroDirection_) {
         reportedZeroDirection_ = true;
-        log::warning("LightSettings on " + scenePathOf(sceneObject()) + ": direction is zero; keeping the default light direction");
+        log::warning("LightSettings on " + sceneObject().path() + ": direction is zero; keeping the default light direction");
     }
     settings.light.color = color;
     settings.light.intensity = std::max(intensity, 0.0f);

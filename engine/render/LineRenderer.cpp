@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SceneObjectPath.h"
 
 #include <string>
 
@@ -17,7 +16,7 @@ void LineRenderer::onDisable() {
 
 void LineRenderer::setPoint(int index, const glm::vec3& point) {
     if (index < 0 || index >= pointCount()) {
-        log::error("LineRenderer on " + scenePathOf(sceneObject()) + ": point " + std::to_string(index) +
+        log::error("LineRenderer on " + sceneObject().path() + ": point " + std::to_string(index) +
                    " is out of range (the line has " + std::to_string(pointCount()) + ")");
         return;
     }

@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/render/BlobShadowCaster.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SceneObjectPath.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -62,7 +61,7 @@ bool MeshRenderer::shapeIsDrawable() const {
     }
     if (problem && !reportedBadShape_) {
         reportedBadShape_ = true;
-        log::error("MeshRenderer on " + scenePathOf(sceneObject()) + ": " + problem + "; drawing nothing");
+        log::error("MeshRenderer on " + sceneObject().path() + ": " + problem + "; drawing nothing");
     }
     return problem == nullptr;
 }
