@@ -33,6 +33,7 @@ World::World() : routines_(time_) {
 }
 
 World::~World() {
+    shuttingDown_ = true;
     routines_.stopAll();
     // Tear every object down, so components see their onDisable / onDestroy.
     std::vector<SceneObject*> roots;

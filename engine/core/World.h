@@ -40,6 +40,9 @@ public:
     World& operator=(const World&) = delete;
 
     static World* current();
+    /// True while the world tears itself down: hooks run for the last time, and facilities
+    /// may skip notifications nobody will act on (such as contact exits).
+    bool isShuttingDown() const { return shuttingDown_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -177,6 +180,7 @@ private:
     std::vector<PendingDestroy> destroyScratch_;
     double physicsAccumulator_ = 0.0;
     UiRaycaster* uiRaycaster_ = nullptr;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace engine

@@ -101,6 +101,11 @@ void PhysicsSystem::destroyRecord(BodyId id) {
 
 void PhysicsSystem::drainExits() {
     if (exitHold_ > 0 || draining_) return;
+    // At shutdown every object goes; partners torn down later must not hear exits from it.
+    if (const World* world = World::current(); world && world->isShuttingDown()) {
+        exits_.clear();
+        return;
+    }
     draining_ = true;
     // Index loop: a hook may leave more exits behind.
     for (size_t i = 0; i < exits_.size(); ++i) {
