@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "Arena/HatTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/EC/FightingAndPropTypes.h"
@@ -23,4 +24,5 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterShellTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
+    RegisterHatTypes(registry);
 }
