@@ -9,6 +9,7 @@
 #include "GameFramework/FrameworkTypes.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/InputFramework/InputTypes.h"
+#include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/UtilityTypes.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
     GameFramework::RegisterShellTypes(registry);
+    GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterHatTypes(registry);

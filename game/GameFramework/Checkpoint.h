@@ -1,33 +1,58 @@
 #pragma once
-// The place a lost game continues from when the game manager respawns at checkpoints.
+// A place a defeated player is brought back to. At most one checkpoint is active at a time
+// (ActivatedCheckpoint); activating another deactivates the previous one. When the game manager
+// is set to respawn at checkpoints, a lost game calls RespawnPlayer on the active one instead of
+// ending.
 //
-// The full checkpoint (activated when the player passes it) belongs with the player controller;
-// until it exists nothing in the game activates one, so ActivatedCheckpoint() reads null and a
-// lost game ends normally. Activate() is the seam that later code (and tests) use.
+// A checkpoint with a connected point of interest activates itself when that point is activated.
 
 #include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/EventHook.h"
 #include "engine/core/Ref.h"
 
 namespace GameFramework {
 
+namespace POI {
+class PointOfInterest;
+}
+
 class Checkpoint : public engine::Component {
 public:
+    // ---- Designer data ---------------------------------------------------------------------
+    /// The respawn pose (world position and rotation, local scale); this object when unset.
+    engine::Ref<engine::SceneObject> checkpointRespawnTransform;
+    engine::Ref<POI::PointOfInterest> connectedPOI;
     /// Invoked after every respawn at this checkpoint.
     engine::EventHook<> onRespawn;
 
-    /// The checkpoint a lost game respawns at; null when none is active (or it was destroyed).
+    // ---- Hooks -----------------------------------------------------------------------------
+    /// Subscribes ActivateCheckpoint to the connected point's activation.
+    void onStart() override;
+    void onDestroy() override;
+
+    // ---- Operations ------------------------------------------------------------------------
+    /// Deactivates the previously activated checkpoint and makes this one the active one.
+    void ActivateCheckpoint();
+    /// Marks this inactive; when it was the activated checkpoint, none is activated any more.
+    void DeactivateCheckpoint();
+    /// Puts `player` at the respawn pose and revives it with full health, then onRespawn.
+    void Respawn(engine::SceneObject& player);
+
+    bool IsCheckpointActive() const { return isCheckpointActive_; }
+    /// The active checkpoint; null when none is active (or it was destroyed).
     static Checkpoint* ActivatedCheckpoint() { return activated_.get(); }
-    /// Makes this the activated checkpoint (replacing any other).
-    void Activate() { activated_ = this; }
     static void ClearActivatedCheckpoint() { activated_.reset(); }
 
-    /// Puts `player` at this checkpoint's pose, brings it back with full health (the registered
-    /// method "Revive" of its components, when they have one) and invokes onRespawn.
-    virtual void RespawnPlayer(engine::SceneObject& player);
+    /// Shorter names used by the game manager.
+    void Activate() { ActivateCheckpoint(); }
+    void RespawnPlayer(engine::SceneObject& player) { Respawn(player); }
 
 private:
     static engine::Ref<Checkpoint> activated_;
+    bool isCheckpointActive_ = false;
+    engine::SubscriptionId poiSubscription_ = 0;
+    bool subscribed_ = false;
 };
 
 }  // namespace GameFramework

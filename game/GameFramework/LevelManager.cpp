@@ -5,6 +5,7 @@
 #include "GameFramework/CameraManager.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelPlanningManager.h"
+#include "GameFramework/PlayerController.h"
 #include "GameFramework/SaveManager.h"
 #include "GameFramework/TypeNames.h"
 #include "GameFramework/UI/UIManager.h"
@@ -163,6 +164,13 @@ UI::UIManager* LevelManager::UI() const {
 
 engine::SceneObject* LevelManager::Player() const {
     if (engine::SceneObject* player = playerController.get()) return player;
+    engine::log::error("PlayerController not found! (variable is set to null). In GetPlayerController() of GameManager");
+    return nullptr;
+}
+
+PlayerController* LevelManager::GetPlayerController() const {
+    engine::SceneObject* player = playerController.get();
+    if (PlayerController* controller = player ? player->getComponent<PlayerController>() : nullptr) return controller;
     engine::log::error("PlayerController not found! (variable is set to null). In GetPlayerController() of GameManager");
     return nullptr;
 }

@@ -23,6 +23,7 @@ namespace GameFramework {
 
 class CameraManager;
 class LevelPlanningManager;
+class PlayerController;
 namespace UI {
 class UIManager;
 }
@@ -58,8 +59,7 @@ public:
     // ---- Found references -------------------------------------------------------------------
     engine::Ref<UI::UIManager> uiManager;
     engine::Ref<MusicManager> musicManager;
-    /// The object tagged "Player". (The player controller component does not exist yet; its
-    /// object stands for it.)
+    /// The object tagged "Player", which carries the PlayerController (GetPlayerController()).
     engine::Ref<engine::SceneObject> playerController;
     engine::Ref<LevelPlanningManager> levelPlanningManager;
     engine::Ref<GameFramework::CameraManager> cameraManager;
@@ -89,7 +89,10 @@ public:
 
     /// The stored references; an empty one logs why first and is returned empty.
     UI::UIManager* UI() const;
+    /// The player's scene object.
     engine::SceneObject* Player() const;
+    /// The PlayerController on the player's object (same error as Player() when there is none).
+    PlayerController* GetPlayerController() const;
     LevelPlanningManager* LevelPlanner() const;
     MusicManager* Music() const;
     void SetMusic(MusicManager* music);
