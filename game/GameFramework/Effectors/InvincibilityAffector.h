@@ -1,0 +1,16 @@
+#pragma once
+// Makes the target's LifeComponent immune to damage (positive) or vulnerable (negative).
+
+#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/EffectorType.h"
+
+namespace GameFramework::Effectors {
+
+class InvincibilityAffector : public EffectorProperty {
+public:
+    EffectorType effectorType = EffectorType::PositiveEffect;
+
+    void OnModifyProperty() override;
+};
+
+}  // namespace GameFramework::Effectors

@@ -1,0 +1,16 @@
+#pragma once
+// Switches the target's RagdollController on (negative) or off (positive).
+
+#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/EffectorType.h"
+
+namespace GameFramework::Effectors {
+
+class Ragdoller : public EffectorProperty {
+public:
+    EffectorType effectorType = EffectorType::NegativeEffect;
+
+    void OnModifyProperty() override;
+};
+
+}  // namespace GameFramework::Effectors

@@ -1,0 +1,242 @@
+// The effector: which contacts reach its properties, how each property limits and targets its
+// reactions, its verification messages, and its self-destruction.
+
+#include "EffectorFixture.h"
+
+#include "GameFramework/Effectors/HealthModifier.h"
+
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace effectors_test {
+namespace {
+
+/// An effector aimed at `target` holding two recording properties.
+struct Routed {
+    Effector* effector;
+    RecordingProperty* first;
+    RecordingProperty* second;
+};
+
+}  // namespace
+
+struct EffectorRouting : EffectorWorld {
+    Routed MakeRouted(std::vector<TriggerType> types, SceneObject* collidingObject = nullptr) {
+        Routed r{};
+        SceneObject& target = world.createObject("Target");
+        r.effector = &MakeEffector([&](Effector& e) {
+            e.triggerTypes = std::move(types);
+            if (collidingObject) {
+                e.haveCollidingObject = true;
+                e.collidingObject = collidingObject;
+                e.collidingTag.clear();
+            }
+            e.haveTargetObject = true;
+            e.targetObject = &target;
+            auto a = std::make_unique<RecordingProperty>();
+            auto b = std::make_unique<RecordingProperty>();
+            r.first = a.get();
+            r.second = b.get();
+            e.effectorProperties.push_back({std::move(a)});
+            e.effectorProperties.push_back({std::move(b)});
+        });
+        return r;
+    }
+};
+
+TEST_F(EffectorRouting, OnlyListedPhasesFromTheCollidingObjectOrTagReachEveryProperty) {
+    SceneObject& ball = world.createObject("Ball");
+    struct Case {
+        const char* what;
+        std::vector<TriggerType> listed;
+        bool byObject;  // the colliding object is the ball instead of the "Player" tag
+        SceneObject* toucher;
+        TriggerType phase;
+        size_t reactions;
+    };
+    const std::vector<Case> cases = {
+        {"tagged entry", {}, false, player, TriggerType::Enter, 1},
+        {"empty list means entries only", {}, false, player, TriggerType::Exit, 0},
+        {"empty list ignores stays", {}, false, player, TriggerType::Stay, 0},
+        {"untagged object", {}, false, stranger, TriggerType::Enter, 0},
+        {"listed exit", {TriggerType::Exit}, false, player, TriggerType::Exit, 1},
+        {"unlisted entry", {TriggerType::Exit, TriggerType::Stay}, false, player, TriggerType::Enter, 0},
+        {"given object", {}, true, &ball, TriggerType::Enter, 1},
+        {"tag ignored when an object is given", {}, true, player, TriggerType::Enter, 0},
+    };
+    for (const Case& c : cases) {
+        Routed r = MakeRouted(c.listed, c.byObject ? &ball : nullptr);
+        r.effector->HandleTrigger(*c.toucher, c.phase);
+        EXPECT_EQ(r.first->targets.size(), c.reactions) << c.what;
+        EXPECT_EQ(r.second->targets.size(), c.reactions) << c.what;
+    }
+}
+
+TEST_F(EffectorRouting, EachPropertyTakesTwoEntriesAndTwoExitsButEveryStay) {
+    Routed r = MakeRouted({TriggerType::Enter, TriggerType::Exit, TriggerType::Stay});
+    for (int i = 0; i < 3; ++i) r.effector->HandleTrigger(*player, TriggerType::Enter);
+    EXPECT_EQ(r.first->targets.size(), 2u);
+    for (int i = 0; i < 5; ++i) r.effector->HandleTrigger(*player, TriggerType::Stay);
+    EXPECT_EQ(r.first->targets.size(), 7u);
+    for (int i = 0; i < 3; ++i) r.effector->HandleTrigger(*player, TriggerType::Exit);
+    EXPECT_EQ(r.first->targets.size(), 9u);
+    EXPECT_EQ(r.first->numberOfEnterCollisions, 2);
+    EXPECT_EQ(r.first->numberOfExitCollisions, 2);
+    EXPECT_EQ(r.second->targets.size(), 9u);
+}
+
+TEST_F(EffectorRouting, ANamedTargetIsSearchedAtEachContactAndReadsNoneWhenAbsent) {
+    RecordingProperty* property = nullptr;
+    Effector& e = MakeEffector([&](Effector& effector) {
+        effector.targetName = "Chest";
+        effector.triggerTypes = {TriggerType::Stay};
+        auto p = std::make_unique<RecordingProperty>();
+        property = p.get();
+        effector.effectorProperties.push_back({std::move(p)});
+    });
+    e.HandleTrigger(*player, TriggerType::Stay);
+    SceneObject& chest = world.createObject("Chest");
+    e.HandleTrigger(*player, TriggerType::Stay);
+    chest.setActive(false);  // the search finds active objects only
+    e.HandleTrigger(*player, TriggerType::Stay);
+    EXPECT_EQ(property->targets, (std::vector<SceneObject*>{nullptr, &chest, nullptr}));
+}
+
+TEST_F(EffectorRouting, AGivenTargetIsKeptEvenWhenThePropertyHadItsOwnName) {
+    SceneObject& target = world.createObject("Given");
+    RecordingProperty* property = nullptr;
+    Effector& e = MakeEffector([&](Effector& effector) {
+        effector.haveTargetObject = true;
+        effector.targetObject = &target;
+        auto p = std::make_unique<RecordingProperty>();
+        p->targetName = "Elsewhere";
+        property = p.get();
+        effector.effectorProperties.push_back({std::move(p)});
+    });
+    Enter(e, *player);
+    EXPECT_EQ(property->targets, (std::vector<SceneObject*>{&target}));
+}
+
+TEST_F(EffectorRouting, VerificationNamesWhatIsMissingAndSwitchesThePropertyOff) {
+    Effector& e = MakeEffector(
+        [&](Effector& effector) {
+            effector.collidingTag.clear();
+            effector.effectorProperties.push_back({std::make_unique<RecordingProperty>()});
+        },
+        "Trap");
+    EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"No collider object with Trap found", "No target object in Trap found"}));
+    auto* property = static_cast<RecordingProperty*>(e.EffectorComponents()[0]);
+    EXPECT_FALSE(property->enabled);
+    property->collidingTag = "Player";
+    property->targetName = "Player";
+    Enter(e, *player);
+    EXPECT_TRUE(property->targets.empty());
+
+    log.clear();
+    RecordingProperty loose;
+    loose.collidingTag = "Player";
+    loose.targetName = "Player";
+    loose.TargetObjectVerification(nullptr, "Loose");
+    EXPECT_EQ(log.texts(LogLevel::Warning), (std::vector<std::string>{"No Effector reference found yet you are trying to access it"}));
+    EXPECT_TRUE(loose.enabled);
+    EXPECT_EQ(loose.collidingTag, "Player");
+}
+
+TEST_F(EffectorRouting, ABodyPassingThroughTheVolumeIsCountedOnceOnEntryAndOnceOnExit) {
+    Routed r = MakeRouted({TriggerType::Enter, TriggerType::Exit});
+    SceneObject& volume = r.effector->sceneObject();
+    volume.setActive(false);
+    auto* box = volume.addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = glm::vec3(2.0f);
+    volume.setActive(true);
+
+    player->transform().setPosition({0, 0, -3});
+    player->addComponent<SphereCollider>()->radius = 0.25f;
+    auto* rb = player->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    stranger->transform().setPosition({0.5f, 0, -3});
+    stranger->addComponent<SphereCollider>()->radius = 0.25f;
+    auto* other = stranger->addComponent<Rigidbody>();
+    other->isKinematic = true;
+    for (int step = 0; step < 60; ++step) {
+        rb->movePosition({0, 0, -3.0f + 0.1f * float(step + 1)});
+        other->movePosition({0.5f, 0, -3.0f + 0.1f * float(step + 1)});
+        world.tick(kFrame);
+    }
+    EXPECT_EQ(r.first->numberOfEnterCollisions, 1);
+    EXPECT_EQ(r.first->numberOfExitCollisions, 1);
+    EXPECT_EQ(r.first->targets.size(), 2u);
+}
+
+struct EffectorDestruction : EffectorWorld {};
+
+TEST_F(EffectorDestruction, TheDerivedTimeOutlastsTheLongestCountdownByATenth) {
+    Effector& e = MakeEffector([&](Effector& effector) {
+        effector.targetName = "Player";
+        effector.destroysSelfUponCollision = true;
+        for (float countdown : {1.5f, 3.0f}) {
+            auto p = std::make_unique<RecordingProperty>();
+            p->effectCountdown = countdown;
+            effector.effectorProperties.push_back({std::move(p)});
+        }
+    });
+    Ref<SceneObject> object(e.sceneObject());
+    world.tick(kFrame);  // before the first frame: the time is derived
+    EXPECT_FLOAT_EQ(e.destructionTime, 3.1f);
+
+    Enter(e, *stranger);
+    EXPECT_TRUE(object->activeSelf()) << "a contact that does not qualify leaves it alone";
+    Enter(e, *player);
+    EXPECT_FALSE(object->activeSelf()) << "hidden at once";
+    Run(3.0f);
+    EXPECT_TRUE(object) << "still there after 3.0 s";
+    Run(0.2f);
+    EXPECT_FALSE(object) << "gone by 3.2 s";
+}
+
+TEST_F(EffectorDestruction, AManualTimeIsKeptAndTheObjectCanStayVisible) {
+    Effector& e = MakeEffector([&](Effector& effector) {
+        effector.targetName = "Player";
+        effector.destroysSelfUponCollision = true;
+        effector.enterDestructionTimeManually = true;
+        effector.destructionTime = 0.5f;
+        effector.hideBeforeDestroy = false;
+        auto p = std::make_unique<RecordingProperty>();
+        p->effectCountdown = 3.0f;
+        effector.effectorProperties.push_back({std::move(p)});
+    });
+    Ref<SceneObject> object(e.sceneObject());
+    world.tick(kFrame);
+    EXPECT_FLOAT_EQ(e.destructionTime, 0.5f);
+    Enter(e, *player);
+    EXPECT_TRUE(object->activeSelf());
+    Run(0.6f);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(EffectorDestruction, AnEffectorBuiltFromDataHoldsItsPropertiesInListOrder) {
+    auto tmpl = Template::fromText(R"({"name": "FromData", "components": [{"type": "Effector",
+        "collidingTag": "Player", "targetName": "Player", "triggerTypes": ["Stay"],
+        "effectorProperties": [{"type": "HealthModifier", "modificationAmount": 7, "effectorType": "NegativeEffect"},
+                               {"type": "SizeModifier", "isAdder": false, "hasEffectCountdown": true}]}]})",
+                                   "effector.json");
+    ASSERT_TRUE(tmpl);
+    SceneObject* o = world.instantiate(*tmpl);
+    ASSERT_NE(o, nullptr);
+    auto* e = o->getComponent<Effector>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->EffectorComponents().size(), 2u);
+    EXPECT_EQ(e->triggerTypes, (std::vector<TriggerType>{TriggerType::Stay}));
+    auto* health = dynamic_cast<GameFramework::Effectors::HealthModifier*>(e->EffectorComponents()[0]);
+    ASSERT_NE(health, nullptr);
+    EXPECT_FLOAT_EQ(health->modificationAmount, 7.0f);
+    EXPECT_EQ(health->effectorType, EffectorType::NegativeEffect);
+    EXPECT_EQ(health->targetName, "Player");
+    EXPECT_TRUE(e->EffectorComponents()[1]->hasEffectCountdown);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+}
+
+}  // namespace effectors_test

@@ -1,0 +1,208 @@
+// The properties that rearrange objects: ragdoll, merge, multiply, stack and transform.
+
+#include "EffectorFixture.h"
+
+#include <cmath>
+
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "GameFramework/Effectors/Merger.h"
+#include "GameFramework/Effectors/Multiplier.h"
+#include "GameFramework/Effectors/RagdollController.h"
+#include "GameFramework/Effectors/Ragdoller.h"
+#include "GameFramework/Effectors/StackPoint.h"
+#include "GameFramework/Effectors/Stacker.h"
+#include "GameFramework/Effectors/Transformer.h"
+
+namespace effectors_test {
+
+namespace {
+std::shared_ptr<const Template> Coin() { return Template::fromText(R"({"name": "Coin"})", "coin.json"); }
+}  // namespace
+
+struct ObjectProperties : EffectorWorld {};
+
+TEST_F(ObjectProperties, RagdollerSimulatesTheBodiesAndGivesThemBackAfterTheCountdown) {
+    SceneObject& target = world.createObject("Doll");
+    target.setActive(false);
+    auto* ragdoll = target.addComponent<RagdollController>();
+    SceneObject& limb = world.createObject("Limb", &target.transform());
+    auto* body = limb.addComponent<Rigidbody>();
+    auto* collider = limb.addComponent<BoxCollider>();
+    target.setActive(true);
+    world.tick(kFrame);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_FALSE(collider->enabled());
+
+    auto [e, p] = With<Ragdoller>(target, [&](Ragdoller& r) { r.hasEffectCountdown = true; });
+    Enter(*e, *player);
+    EXPECT_TRUE(ragdoll->IsRagdollEnabled());
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(collider->enabled());
+    Run(1.52f);
+    EXPECT_FALSE(ragdoll->IsRagdollEnabled());
+    EXPECT_TRUE(body->isKinematic);
+}
+
+TEST_F(ObjectProperties, MergerSwapsTheActiveChildrenForTheMergedObjectOnlyWhenItsNameIsAllowed) {
+    SceneObject& target = world.createObject("Pile");
+    SceneObject& a = world.createObject("A", &target.transform());
+    SceneObject& b = world.createObject("B", &target.transform());
+    b.setActive(false);
+    SceneObject& allowed = world.createObject("Magnet");
+    auto [refused, p0] = With<Merger>(target, [&](Merger& m) {
+        m.objectsAllowedToBeMerged = {&allowed};
+        m.finalMergedObject = Coin();
+    });
+    Enter(*refused, *player);
+    EXPECT_EQ(target.transform().childCount(), 2);
+
+    auto [e, p] = With<Merger>(target, [&](Merger& m) {
+        m.objectsAllowedToBeMerged = {&allowed};
+        m.finalMergedObject = Coin();
+        m.hasEffectCountdown = true;
+    });
+    // The merger compares the allowed objects' names with its own object's name.
+    SceneObject& magnetEffector = e->sceneObject();
+    magnetEffector.setName("Magnet");
+    Enter(*e, *player);
+    ASSERT_EQ(target.transform().childCount(), 3);
+    EXPECT_EQ(target.transform().child(2)->sceneObject().name(), "Coin");
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_FALSE(b.activeSelf());
+    Run(1.52f);
+    EXPECT_TRUE(a.activeSelf());
+    EXPECT_FALSE(b.activeSelf()) << "was not hidden by the merge";
+    EXPECT_EQ(target.transform().childCount(), 2);
+}
+
+TEST_F(ObjectProperties, MultiplierFillsTheFirstSlotsOfARingSizedToTheWantedCount) {
+    struct Case {
+        const char* what;
+        bool multiply;
+        EffectorType type;
+        int children;
+        int added;
+        int slots;  // of the ring: the wanted count
+    };
+    const Case cases[] = {
+        {"multiplying 2 by 5", true, EffectorType::PositiveEffect, 2, 8, 10},
+        {"adding 10 to 2", false, EffectorType::PositiveEffect, 2, 10, 12},
+        {"dividing never removes", true, EffectorType::NegativeEffect, 10, 0, 2},
+        {"subtracting never removes", false, EffectorType::NegativeEffect, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SceneObject& target = world.createObject("Crowd");
+        target.transform().setPosition({1, 0, 2});
+        for (int i = 0; i < c.children; ++i) world.createObject("Old", &target.transform());
+        auto [e, p] = With<Multiplier>(target, [&](Multiplier& m) {
+            m.isMultiplier = c.multiply;
+            m.effectorType = c.type;
+            m.objectToSpawn = Coin();
+            m.useNavMesh = false;
+        });
+        EXPECT_EQ(p->WantedCount(c.children), c.multiply ? (c.type == EffectorType::PositiveEffect ? 10 : 2)
+                                                         : (c.type == EffectorType::PositiveEffect ? 12 : -8))
+            << c.what;
+        Enter(*e, *player);
+        ASSERT_EQ(target.transform().childCount(), c.children + c.added) << c.what;
+        for (int j = 0; j < c.added; ++j) {
+            const float angle = glm::radians(360.0f * float(j) / float(c.slots));
+            const glm::vec3 expected = glm::vec3(1, 0, 2) + 5.0f * glm::vec3(std::cos(angle), 0, std::sin(angle));
+            const glm::vec3 at = target.transform().child(c.children + j)->position();
+            EXPECT_NEAR(glm::distance(at, expected), 0.0f, 1e-4f) << c.what << " slot " << j;
+        }
+    }
+}
+
+TEST_F(ObjectProperties, MultiplierWithoutANavigationMeshWarnsPerSlotAndKeepsThePoint) {
+    SceneObject& target = world.createObject("Crowd");
+    world.createObject("Old", &target.transform());
+    auto [e, p] = With<Multiplier>(target, [&](Multiplier& m) {
+        m.isMultiplier = true;
+        m.multiplierNumber = 3;
+        m.objectToSpawn = Coin();
+        m.hasEffectCountdown = true;
+    });
+    Enter(*e, *player);
+    EXPECT_EQ(target.transform().childCount(), 3);
+    EXPECT_EQ(log.texts(LogLevel::Warning), (std::vector<std::string>{"Could not find a suitable position for object 0 in circle 0",
+                                                                       "Could not find a suitable position for object 1 in circle 0"}));
+    log.clear();
+    Run(1.52f);
+    EXPECT_EQ(log.texts(LogLevel::Warning), (std::vector<std::string>{"Multiplier does not have effect cooldown functionality at the moment."}));
+    EXPECT_EQ(target.transform().childCount(), 3) << "nothing reverted";
+}
+
+TEST_F(ObjectProperties, AStackerPilesOntoTheFirstOpenPointAndOntoItsLastOneWhenAllAreFull) {
+    SceneObject& shelf = world.createObject("Shelf");
+    auto* point = shelf.addComponent<StackPoint>();
+    point->stackSize = 2;
+    point->stackOffset = {0, 0.5f, 0};
+    std::vector<Stacker*> stackers;
+    for (int i = 0; i < 3; ++i) {
+        auto [e, p] = With<Stacker>(world.createObject("Unused"), [&](Stacker& s) {
+            s.stackPoints = {point};
+            s.scaleAfterStacking = glm::vec3(0.5f);
+        });
+        e->sceneObject().setName("Box" + std::to_string(i));
+        stackers.push_back(p);
+    }
+    auto box = [&](int i) -> SceneObject& { return stackers[size_t(i)]->EffectorReference()->sceneObject(); };
+    Enter(*stackers[0]->EffectorReference(), *player);
+    EXPECT_EQ(box(0).transform().parent(), &shelf.transform());
+    EXPECT_FLOAT_EQ(box(0).transform().localPosition().y, 0.5f) << "empty pile: the offset along the direction";
+    EXPECT_FLOAT_EQ(box(0).transform().localScale().x, 0.5f);
+    Enter(*stackers[1]->EffectorReference(), *player);
+    EXPECT_TRUE(point->StackIsComplete());
+
+    Enter(*stackers[2]->EffectorReference(), *player);
+    EXPECT_EQ(box(2).transform().parent(), nullptr) << "never chose a point, so it has none to fall back on";
+    EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"Stacker needs to be used in conjunction with StackPoints."}));
+
+    Enter(*stackers[0]->EffectorReference(), *player);
+    EXPECT_EQ(stackers[0]->currentStack, 0);
+    EXPECT_EQ(point->StackPileCount(), 3) << "beyond its size";
+}
+
+TEST_F(ObjectProperties, StackerWithoutPointsSaysSo) {
+    auto [e, p] = With<Stacker>(world.createObject("Unused"), [](Stacker&) {});
+    Enter(*e, *player);
+    p->stackPoints.push_back(nullptr);
+    Enter(*e, *player);
+    EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"No stack points have been defined",
+                                                                     "Stacker needs to be used in conjunction with StackPoints."}));
+}
+
+TEST_F(ObjectProperties, TransformerShowsTheChangeObjectInsteadOfTheChildrenUntilTheCountdownEnds) {
+    SceneObject& target = world.createObject("Statue");
+    SceneObject& old = world.createObject("Old", &target.transform());
+    SceneObject& change = world.createObject("Gold", &target.transform());
+    change.setActive(false);
+    auto [e, p] = With<Transformer>(target, [&](Transformer& t) {
+        t.changeObject = &change;
+        t.setOtherChildObjectsInactive = true;
+        t.hasEffectCountdown = true;
+    });
+    Enter(*e, *player);
+    EXPECT_FALSE(old.activeSelf());
+    EXPECT_TRUE(change.activeSelf());
+    Run(1.52f);
+    EXPECT_TRUE(old.activeSelf());
+    EXPECT_FALSE(change.activeSelf());
+
+    auto [copying, p2] = With<Transformer>(target, [&](Transformer& t) {
+        t.instantiateChangeObject = true;
+        t.changeObjectTemplate = Coin();
+        t.removeOtherChildObjects = true;
+    });
+    Enter(*copying, *player);
+    world.tick(kFrame);
+    ASSERT_EQ(target.transform().childCount(), 1);
+    EXPECT_EQ(target.transform().child(0)->sceneObject().name(), "Coin");
+}
+
+}  // namespace effectors_test
