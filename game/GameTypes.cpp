@@ -6,6 +6,7 @@
 #include "GameFramework/EC/FightingAndPropTypes.h"
 #include "GameFramework/EC/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/MovementTypes.h"
+#include "GameFramework/Effectors/EffectorTypes.h"
 #include "GameFramework/FrameworkTypes.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/InputFramework/InputTypes.h"
@@ -26,5 +27,6 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
+    GameFramework::Effectors::RegisterEffectorTypes(registry);
     RegisterHatTypes(registry);
 }
