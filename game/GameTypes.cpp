@@ -12,6 +12,7 @@
 #include "GameFramework/InputFramework/InputTypes.h"
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
+#include "Mechanics/MechanicTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/UtilityTypes.h"
 
@@ -27,6 +28,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
+    Mechanics::RegisterMechanicTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     RegisterHatTypes(registry);
 }
