@@ -120,8 +120,9 @@ void RegisterEffectorTypes(engine::TypeRegistry& r) {
         .field("scaleAfterStacking", &Stacker::scaleAfterStacking)
         .field("nextStackUponCompletionOfPreviousOnly", &Stacker::nextStackUponCompletionOfPreviousOnly)
         .field("currentStack", &Stacker::currentStack);
-    // endMesh / startMesh are meshes made in code (there is no mesh asset format yet).
-    r.dataObject<Transformer>("Transformer", "EffectorProperty")
+    // "Transformer" alone names the small utility that moves transforms. endMesh and startMesh
+    // are meshes made in code (there is no mesh asset format yet).
+    r.dataObject<Transformer>("Effectors.Transformer", "EffectorProperty")
         .fullName("GameFramework.Effectors.Transformer")
         .field("morphObjects", &Transformer::morphObjects)
         .field("changeObject", &Transformer::changeObject)

@@ -4,6 +4,7 @@
 #include "EffectorFixture.h"
 
 #include "GameFramework/Effectors/HealthModifier.h"
+#include "GameFramework/Effectors/Transformer.h"
 
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
@@ -221,14 +222,15 @@ TEST_F(EffectorDestruction, AnEffectorBuiltFromDataHoldsItsPropertiesInListOrder
     auto tmpl = Template::fromText(R"({"name": "FromData", "components": [{"type": "Effector",
         "collidingTag": "Player", "targetName": "Player", "triggerTypes": ["Stay"],
         "effectorProperties": [{"type": "HealthModifier", "modificationAmount": 7, "effectorType": "NegativeEffect"},
-                               {"type": "SizeModifier", "isAdder": false, "hasEffectCountdown": true}]}]})",
+                               {"type": "SizeModifier", "isAdder": false, "hasEffectCountdown": true},
+                               {"type": "Effectors.Transformer", "morphTime": 2}]}]})",
                                    "effector.json");
     ASSERT_TRUE(tmpl);
     SceneObject* o = world.instantiate(*tmpl);
     ASSERT_NE(o, nullptr);
     auto* e = o->getComponent<Effector>();
     ASSERT_NE(e, nullptr);
-    ASSERT_EQ(e->EffectorComponents().size(), 2u);
+    ASSERT_EQ(e->EffectorComponents().size(), 3u);
     EXPECT_EQ(e->triggerTypes, (std::vector<TriggerType>{TriggerType::Stay}));
     auto* health = dynamic_cast<GameFramework::Effectors::HealthModifier*>(e->EffectorComponents()[0]);
     ASSERT_NE(health, nullptr);
@@ -236,6 +238,9 @@ TEST_F(EffectorDestruction, AnEffectorBuiltFromDataHoldsItsPropertiesInListOrder
     EXPECT_EQ(health->effectorType, EffectorType::NegativeEffect);
     EXPECT_EQ(health->targetName, "Player");
     EXPECT_TRUE(e->EffectorComponents()[1]->hasEffectCountdown);
+    auto* transformer = dynamic_cast<GameFramework::Effectors::Transformer*>(e->EffectorComponents()[2]);
+    ASSERT_NE(transformer, nullptr) << "the effector's transformer, not the transform utility";
+    EXPECT_FLOAT_EQ(transformer->morphTime, 2.0f);
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
