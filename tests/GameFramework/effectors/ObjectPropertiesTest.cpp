@@ -9,6 +9,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "GameFramework/Effectors/Merger.h"
 #include "GameFramework/Effectors/Multiplier.h"
 #include "GameFramework/Effectors/RagdollController.h"
@@ -203,6 +205,52 @@ TEST_F(ObjectProperties, TransformerShowsTheChangeObjectInsteadOfTheChildrenUnti
     world.tick(kFrame);
     ASSERT_EQ(target.transform().childCount(), 1);
     EXPECT_EQ(target.transform().child(0)->sceneObject().name(), "Coin");
+}
+
+TEST_F(ObjectProperties, TransformerMorphsTheMeshAndColourOverTheMorphTimeAndBack) {
+    auto& rendering = world.getOrAddSystem<render::RenderSystem>(glm::ivec2(64, 64));
+    auto triangle = [](float height) {
+        auto mesh = std::make_shared<render::MeshData>();
+        mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, height, 0}};
+        mesh->normals.assign(3, glm::vec3(0, 0, 1));
+        mesh->indices = {0, 1, 2};
+        return mesh;
+    };
+    SceneObject& target = world.createObject("Blob");
+    auto* renderer = target.addComponent<render::MeshRenderer>();
+    renderer->setColor({1, 1, 1, 1});
+    auto [e, p] = With<Transformer>(target, [&](Transformer& t) {
+        t.morphObjects = true;
+        t.startMesh = triangle(1.0f);
+        t.endMesh = triangle(3.0f);
+        t.morphTime = 1.0f;
+        t.changeColor = true;
+        t.endColor = {0, 0, 0, 1};
+        t.hasEffectCountdown = true;
+    });
+    auto height = [&] { return rendering.renderer().meshBounds(renderer->customMesh()).size().y; };
+    Enter(*e, *player);
+    Run(0.5f);
+    EXPECT_NEAR(height(), 2.0f, 0.05f) << "halfway";
+    EXPECT_NEAR(renderer->material.baseColor.r, 0.5f, 0.05f);
+    Run(0.54f);
+    EXPECT_FLOAT_EQ(height(), 3.0f);
+    EXPECT_EQ(renderer->material.baseColor, glm::vec4(0, 0, 0, 1));
+    Run(1.5f + 1.06f);
+    EXPECT_FLOAT_EQ(height(), 1.0f);
+    EXPECT_EQ(renderer->material.baseColor, glm::vec4(1, 1, 1, 1));
+
+    auto [uneven, p2] = With<Transformer>(target, [&](Transformer& t) {
+        t.morphObjects = true;
+        t.startMesh = triangle(1.0f);
+        auto end = triangle(2.0f);
+        end->positions.push_back({1, 1, 0});
+        end->normals.push_back({0, 0, 1});
+        t.endMesh = end;
+    });
+    Enter(*uneven, *player);
+    EXPECT_EQ(log.texts(LogLevel::Error),
+              (std::vector<std::string>{"Transformer on Effector: startMesh and endMesh differ in vertex count; nothing morphed"}));
 }
 
 }  // namespace effectors_test
