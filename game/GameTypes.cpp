@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "Arena/HatTypes.h"
+#include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/EC/FightingAndPropTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
+    RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     RegisterHatTypes(registry);

@@ -1,0 +1,101 @@
+#include "Economy/ItemDescriptionAssets.h"
+
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ContentPaths.h"
+#include "engine/core/FieldReaders.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+std::unordered_map<std::string, ItemDescriptionRef>& Cache() {
+    static std::unordered_map<std::string, ItemDescriptionRef> cache;
+    return cache;
+}
+
+/// Draws material i on sub-mesh i; unequal counts leave the surplus undrawn, which is worth a
+/// warning at load rather than a silent gap in the pile.
+void CheckMaterials(const ItemDescription& desc, const std::string& where) {
+    const auto* stackable = dynamic_cast<const StackableItemDescription*>(&desc);
+    if (!stackable || stackable->itemMaterials.size() == stackable->itemStackMesh.size()) return;
+    engine::log::warning(where + ": item " + desc.itemName + " has " + std::to_string(stackable->itemStackMesh.size()) +
+                         " sub-meshes and " + std::to_string(stackable->itemMaterials.size()) +
+                         " materials; only matching pairs are drawn.");
+}
+
+ItemDescriptionRef ReadDescription(const engine::Json& j, std::type_index base, engine::LoadContext& ctx) {
+    if (j.is_string()) {
+        ItemDescriptionRef loaded = LoadItemDescription(j.get<std::string>());
+        if (!loaded) {
+            ctx.error("cannot load item description \"" + j.get<std::string>() + "\"");
+            return nullptr;
+        }
+        return loaded;
+    }
+    std::unique_ptr<engine::DataObject> object = engine::readDataObject(j, base, ctx);
+    auto* desc = dynamic_cast<ItemDescription*>(object.get());
+    if (!desc) return nullptr;
+    object.release();
+    ItemDescriptionRef ref(desc);
+    CheckMaterials(*ref, ctx.file());
+    return ref;
+}
+
+}  // namespace
+
+ItemDescriptionRef LoadItemDescription(std::string_view contentPath) {
+    const std::string key(contentPath);
+    auto found = Cache().find(key);
+    if (found != Cache().end()) return found->second;
+    const std::optional<std::string> path = engine::resolveContentPath(contentPath);
+    if (!path) {
+        engine::log::error("Item description path \"" + key + "\" is not inside the content folder.");
+        return nullptr;
+    }
+    std::string why;
+    const std::optional<std::string> text = engine::readTextFile(*path, why);
+    if (!text) {
+        engine::log::error("Cannot read item description " + key + ": " + why);
+        return nullptr;
+    }
+    const engine::Json json = engine::Json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        engine::log::error("Item description " + key + " is not valid JSON.");
+        return nullptr;
+    }
+    engine::LoadContext ctx(key);
+    std::unique_ptr<engine::DataObject> object = engine::readDataObject(json, typeid(ItemDescription), ctx);
+    auto* desc = dynamic_cast<ItemDescription*>(object.get());
+    if (!desc || ctx.hasErrors()) return nullptr;  // the context has logged what is wrong
+    object.release();
+    ItemDescriptionRef ref(desc);
+    CheckMaterials(*ref, key);
+    Cache().emplace(key, ref);
+    return ref;
+}
+
+void ClearItemDescriptionCache() { Cache().clear(); }
+
+bool readField(const engine::Json& j, ItemDescriptionRef& value, engine::LoadContext& ctx) {
+    value.reset();
+    if (j.is_null()) return true;
+    value = ReadDescription(j, typeid(ItemDescription), ctx);
+    return value != nullptr;
+}
+
+bool readField(const engine::Json& j, StackableItemRef& value, engine::LoadContext& ctx) {
+    value.reset();
+    if (j.is_null()) return true;
+    ItemDescriptionRef desc = ReadDescription(j, typeid(StackableItemDescription), ctx);
+    if (!desc) return false;
+    value = std::dynamic_pointer_cast<StackableItemDescription>(desc);
+    if (!value) {
+        ctx.error("item description \"" + desc->itemName + "\" is not a StackableItemDescription");
+        return false;
+    }
+    return true;
+}
