@@ -225,7 +225,7 @@ TEST_F(EffectorDestruction, AnEffectorBuiltFromDataHoldsItsPropertiesInListOrder
                                {"type": "SizeModifier", "isAdder": false, "hasEffectCountdown": true},
                                {"type": "Effectors.Transformer", "morphTime": 2}]}]})",
                                    "effector.json");
-    ASSERT_TRUE(tmpl);
+    ASSERT_TRUE(tmpl) << ::testing::PrintToString(log.texts(LogLevel::Error)) << ::testing::PrintToString(log.texts(LogLevel::Warning));
     SceneObject* o = world.instantiate(*tmpl);
     ASSERT_NE(o, nullptr);
     auto* e = o->getComponent<Effector>();
