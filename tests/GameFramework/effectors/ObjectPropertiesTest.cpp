@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "GameFramework/Effectors/Merger.h"
 #include "GameFramework/Effectors/Multiplier.h"
+#include "GameFramework/Effectors/NavMeshObject.h"
 #include "GameFramework/Effectors/RagdollController.h"
 #include "GameFramework/Effectors/Ragdoller.h"
 #include "GameFramework/Effectors/StackPoint.h"
@@ -251,6 +252,21 @@ TEST_F(ObjectProperties, TransformerMorphsTheMeshAndColourOverTheMorphTimeAndBac
     Enter(*uneven, *player);
     EXPECT_EQ(log.texts(LogLevel::Error),
               (std::vector<std::string>{"Transformer on Effector: startMesh and endMesh differ in vertex count; nothing morphed"}));
+}
+
+TEST_F(ObjectProperties, AWalkerOffTheNavigationMeshKeepsItsAdjustmentDistanceFromWhatIsAhead) {
+    SceneObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({0, 0, 0.4f});
+    wall.addComponent<BoxCollider>()->size = {4, 4, 0.2f};  // front face at z = 0.3
+    SceneObject& walker = world.createObject("Walker");
+    walker.setActive(false);
+    auto* object = walker.addComponent<NavMeshObject>();
+    object->useNavMesh = false;
+    walker.setActive(true);
+    world.tick(kFrame);
+    EXPECT_NEAR(walker.transform().position().z, 0.3f - 0.5f, 1e-3f);
+    world.tick(kFrame);
+    EXPECT_NEAR(walker.transform().position().z, -0.2f, 1e-3f) << "out of reach now: it stays";
 }
 
 }  // namespace effectors_test
