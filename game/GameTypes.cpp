@@ -4,6 +4,7 @@
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "GameFramework/ClickerModule/ClickerTypes.h"
 #include "GameFramework/EC/FightingAndPropTypes.h"
 #include "GameFramework/EC/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/MovementTypes.h"
@@ -32,5 +33,6 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
+    GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
 }
