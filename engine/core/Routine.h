@@ -6,6 +6,10 @@
 //   }
 //   handle = startRoutine(blink(light));
 //
+// On g++ 12, keep temporaries with destructors out of co_await expressions: build a condition
+// (for example a lambda holding a shared_ptr) into a named local first and pass that. The
+// compiler may destroy such a temporary twice.
+//
 // A routine runs synchronously from its start up to its first co_await. It belongs to the
 // component that started it and ends when that component is destroyed or its object becomes
 // inactive. Scaled waits stop while the time scale is 0; unscaled waits do not.

@@ -287,11 +287,6 @@ void RegisterShellTypes(engine::TypeRegistry& r) {
         .method("SetBlendOverride", &CameraManager::SetBlendOverride)
         .method("GameStart", &CameraManager::GameStart);
 
-    r.component<Checkpoint>("Checkpoint")
-        .fullName("GameFramework.Checkpoint")
-        .field("onRespawn", &Checkpoint::onRespawn)
-        .method("Activate", &Checkpoint::Activate);
-
     r.component<LevelPlanningManager>("LevelPlanningManager")
         .fullName("GameFramework.LevelPlanningManager")
         .field("onGameStart", &LevelPlanningManager::onGameStart)

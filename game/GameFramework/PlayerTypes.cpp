@@ -38,6 +38,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& r) {
         .field("connectedPOI", &Checkpoint::connectedPOI)
         .field("onRespawn", &Checkpoint::onRespawn)
         .method("ActivateCheckpoint", &Checkpoint::ActivateCheckpoint)
+        .method("Activate", &Checkpoint::Activate)
         .method("DeactivateCheckpoint", &Checkpoint::DeactivateCheckpoint);
 
     r.enumeration<BonusSectionOrder>("BonusSectionOrder", {{"Sequential", 0}, {"Random", 1}});
