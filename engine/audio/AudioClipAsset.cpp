@@ -29,16 +29,6 @@ std::unordered_map<std::string, AudioClipRef>& cache() {
     return clips;
 }
 
-/// Runs `read` with ctx.fieldPath extended by `key`, restoring it afterwards.
-template <class F>
-bool atField(LoadContext& ctx, const std::string& key, F&& read) {
-    const std::string outer = ctx.fieldPath;
-    ctx.fieldPath = outer.empty() ? key : outer + "." + key;
-    const bool ok = read();
-    ctx.fieldPath = outer;
-    return ok;
-}
-
 bool hasWavExtension(std::string_view path) {
     if (path.size() < 4) return false;
     std::string ext(path.substr(path.size() - 4));
@@ -93,7 +83,7 @@ constexpr const char* kKinds = "hit, whoosh, explosion, jingle, tone";
 AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
     const auto kindIt = j.find("generate");
     if (kindIt == j.end() || !kindIt->is_string()) {
-        atField(ctx, "generate", [&] {
+        ctx.atField("generate", [&] {
             ctx.error(std::string("expected the kind of sound to generate (one of: ") + kKinds + ")");
             return false;
         });
@@ -102,7 +92,7 @@ AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
     const std::string kind = kindIt->get<std::string>();
     const bool preset = kind == "hit" || kind == "whoosh" || kind == "explosion";
     if (!preset && kind != "jingle" && kind != "tone") {
-        atField(ctx, "generate", [&] {
+        ctx.atField("generate", [&] {
             ctx.error("unknown generated sound \"" + kind + "\" (one of: " + kKinds + ")");
             return false;
         });
@@ -112,7 +102,7 @@ AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
     bool ok = true;
     std::string name = kind == "tone" ? "tone" : "";
     if (auto it = j.find("name"); it != j.end())
-        ok = atField(ctx, "name", [&] { return engine::readField(*it, name, ctx); }) && ok;
+        ok = ctx.atField("name", [&] { return engine::readField(*it, name, ctx); }) && ok;
 
     ToneSettings tone;
     uint32_t seed = 1;
@@ -128,10 +118,10 @@ AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
             const std::string& key = it.key();
             if (key == "generate" || key == "name") continue;
             if (preset && key == "seed") {
-                ok = atField(ctx, key, [&] { return engine::readField(it.value(), seed, ctx); }) && ok;
+                ok = ctx.atField(key, [&] { return engine::readField(it.value(), seed, ctx); }) && ok;
                 continue;
             }
-            ok = atField(ctx, key, [&] {
+            ok = ctx.atField(key, [&] {
                      ctx.error("not a setting of the generated " + kind + (preset ? " (only seed, name)" : " (only name)"));
                      return false;
                  }) && ok;

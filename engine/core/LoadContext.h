@@ -30,6 +30,17 @@ public:
     std::string componentType;
     std::string fieldPath;
 
+    /// Runs `read` with the field path extended by `key` ("material" -> "material.floats"),
+    /// restoring it afterwards; returns what `read` returns.
+    template <class F>
+    bool atField(const std::string& key, F&& read) {
+        const std::string outer = fieldPath;
+        fieldPath = outer.empty() ? key : outer + "." + key;
+        const bool ok = read();
+        fieldPath = outer;
+        return ok;
+    }
+
     /// Records "file: /Object/Path:Component.field: message" and logs it as an error.
     void error(std::string_view message);
     bool hasErrors() const { return !errors_.empty(); }

@@ -13,18 +13,6 @@
 
 namespace engine::render {
 
-namespace {
-/// Runs `read` with ctx.fieldPath extended by `key`, restoring it afterwards.
-template <class F>
-bool atField(LoadContext& ctx, const std::string& key, F&& read) {
-    const std::string outer = ctx.fieldPath;
-    ctx.fieldPath = outer.empty() ? key : outer + "." + key;
-    const bool ok = read();
-    ctx.fieldPath = outer;
-    return ok;
-}
-}  // namespace
-
 bool readField(const Json& j, MaterialInstance& material, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.error(std::string("expected a material object, found ") + j.type_name());
@@ -35,13 +23,13 @@ bool readField(const Json& j, MaterialInstance& material, LoadContext& ctx) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "color") {
-            ok = atField(ctx, key, [&] { return engine::readField(value, material.baseColor, ctx); }) && ok;
+            ok = ctx.atField(key, [&] { return engine::readField(value, material.baseColor, ctx); }) && ok;
         } else if (key == "emissive") {
-            ok = atField(ctx, key, [&] { return engine::readField(value, material.emissive, ctx); }) && ok;
+            ok = ctx.atField(key, [&] { return engine::readField(value, material.emissive, ctx); }) && ok;
         } else if (key == "transparent") {
-            ok = atField(ctx, key, [&] { return engine::readField(value, material.transparent, ctx); }) && ok;
+            ok = ctx.atField(key, [&] { return engine::readField(value, material.transparent, ctx); }) && ok;
         } else if (key == "floats") {
-            ok = atField(ctx, key, [&] {
+            ok = ctx.atField(key, [&] {
                      if (!value.is_object()) {
                          ctx.error(std::string("expected an object of named numbers, found ") + value.type_name());
                          return false;
@@ -49,21 +37,21 @@ bool readField(const Json& j, MaterialInstance& material, LoadContext& ctx) {
                      bool floatsOk = true;
                      for (auto f = value.begin(); f != value.end(); ++f) {
                          float number = 0.0f;
-                         const bool read = atField(ctx, f.key(), [&] { return engine::readField(f.value(), number, ctx); });
+                         const bool read = ctx.atField(f.key(), [&] { return engine::readField(f.value(), number, ctx); });
                          if (read) material.setFloat(f.key(), number);
                          floatsOk = read && floatsOk;
                      }
                      return floatsOk;
                  }) && ok;
         } else if (key == "keywords") {
-            ok = atField(ctx, key, [&] {
+            ok = ctx.atField(key, [&] {
                      std::vector<std::string> keywords;
                      if (!engine::readField(value, keywords, ctx)) return false;
                      for (const std::string& keyword : keywords) material.enableKeyword(keyword);
                      return true;
                  }) && ok;
         } else {
-            atField(ctx, key, [&] {
+            ctx.atField(key, [&] {
                 ctx.error("unknown material key (expected color, emissive, transparent, floats, keywords)");
                 return false;
             });

@@ -180,3 +180,11 @@ void Hat::onDestroy() {
     handlerAnimatorOriginal.clear();
     Prop::onDestroy();
 }
+
+void Hat::SpawnEffectAtWearer(const engine::Template& effect, float height, float seconds) {
+    const glm::vec3 at = (thisEntity ? thisEntity->transform().position() : transform().position()) + glm::vec3(0.0f, height, 0.0f);
+    if (engine::SceneObject* fx = world().instantiate(effect)) {  // the template's own rotation
+        fx->transform().setPosition(at);
+        world().destroy(fx, seconds);
+    }
+}

@@ -27,6 +27,10 @@
 #include "GameFramework/EC/Prop.h"
 #include "GameFramework/EC/PropComponent.h"  // complete for the inline Prop::HandlerComponent()
 
+namespace engine {
+class Template;
+}
+
 namespace engine::anim {
 class Animator;
 }
@@ -102,6 +106,9 @@ protected:
     /// Clears the used state without running the base un-use (for hats that end their use
     /// themselves), invoking onPropUnuse when it was set.
     void EndUseState();
+    /// A landing / emerging effect `height` metres above the wearer (the hat itself when it has
+    /// no wearer), in the template's own rotation, removed after `seconds`.
+    void SpawnEffectAtWearer(const engine::Template& effect, float height, float seconds);
 
     engine::Ref<GameFramework::EC::Entity> thisEntity;
     engine::Ref<GameFramework::EC::FightingComponent1> thisFightingComponent;

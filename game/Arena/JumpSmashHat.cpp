@@ -57,13 +57,7 @@ float JumpSmashHat::DamageAt(float distance) const {
 void JumpSmashHat::OnAttack(bool wasContinuous) {
     Hat::OnAttack(wasContinuous);
     DamageInRadius();
-    if (smashFXPrefab) {
-        const glm::vec3 at = (thisEntity ? thisEntity->transform().position() : transform().position()) + glm::vec3(0.0f, kFXHeight, 0.0f);
-        if (engine::SceneObject* fx = world().instantiate(*smashFXPrefab)) {  // the template's own rotation
-            fx->transform().setPosition(at);
-            world().destroy(fx, kFXSeconds);
-        }
-    }
+    if (smashFXPrefab) SpawnEffectAtWearer(*smashFXPrefab, kFXHeight, kFXSeconds);
     SetRootMotion(false);
     isJumpUnderway = false;
     stopAllRoutines();
