@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@
 #include "GameFramework/GameManager.h"
 #include "GameFramework/GameState.h"
 #include "GameTypes.h"
+#include "tests/common/ArenaTestEnvironment.h"
 
 namespace hatstest {
 
@@ -70,13 +73,7 @@ struct Hit {
 class HatWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllTypes(TypeRegistry::instance());
-        previousRoot = contentRoot();
-        setContentRoot(HAT_CONTENT_DIR);
-        if (layers::fromName("Floor") < 0) layers::setName(8, "Floor");
-        if (layers::fromName("Fighter") < 0) layers::setName(9, "Fighter");
-        GameFramework::GameManager::ResetStaticState();
-        GameFramework::GameState::Reset();
+        environment.emplace(HAT_CONTENT_DIR);
         world.getOrAddSystem<PhysicsSystem>();
         SceneObject& floor = world.createObject("Floor");
         floor.setLayer(layers::fromName("Floor"));
@@ -85,10 +82,7 @@ protected:
         log.clear();
     }
     void TearDown() override {
-        FightingRoster::Set({});
-        GameFramework::GameManager::ResetStaticState();
-        GameFramework::GameState::Reset();
-        setContentRoot(previousRoot);
+        environment.reset();
     }
 
     /// A fighter at `position` facing `yawDegrees` about +Y. `dynamic` gives it a rigid body
@@ -179,7 +173,7 @@ protected:
 
     World world;
     LogCapture log;
-    std::string previousRoot;
+    std::optional<gametest::ArenaTestEnvironment> environment;
 };
 
 }  // namespace hatstest

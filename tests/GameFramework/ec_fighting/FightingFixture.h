@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "GameFramework/GameManager.h"
 #include "GameFramework/GameState.h"
 #include "GameTypes.h"
+#include "tests/common/ArenaTestEnvironment.h"
 
 namespace fightingtest {
 
@@ -64,20 +67,11 @@ inline float Distance(const Fighter& a, const Fighter& b) { return glm::length(a
 class FightingWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllTypes(TypeRegistry::instance());
-        previousRoot = contentRoot();
-        setContentRoot(HAT_CONTENT_DIR);
-        if (layers::fromName("Floor") < 0) layers::setName(8, "Floor");
-        if (layers::fromName("Fighter") < 0) layers::setName(9, "Fighter");
-        GameFramework::GameManager::ResetStaticState();
-        GameFramework::GameState::Reset();
+        environment.emplace(HAT_CONTENT_DIR);
         log.clear();
     }
     void TearDown() override {
-        FightingRoster::Set({});
-        GameFramework::GameManager::ResetStaticState();
-        GameFramework::GameState::Reset();
-        setContentRoot(previousRoot);
+        environment.reset();
     }
 
     /// A fighter without physics at `position`: life, faction, directional movement at
@@ -129,7 +123,7 @@ protected:
 
     World world;
     LogCapture log;
-    std::string previousRoot;
+    std::optional<gametest::ArenaTestEnvironment> environment;
 };
 
 /// The same with physics and a 20 m floor box on layer "Floor" (top face at y = 0).
