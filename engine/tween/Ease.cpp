@@ -3,6 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/easing.hpp>
+
 namespace engine {
 namespace {
 
@@ -22,19 +25,6 @@ float outBounce(float t) {
     }
     t -= 2.625f / d1;
     return n1 * t * t + 0.984375f;
-}
-
-float powi(float x, int n) {
-    float r = 1.0f;
-    for (int i = 0; i < n; ++i) r *= x;
-    return r;
-}
-
-// Polynomial families share one shape: in = t^n, out = 1 - (1 - t)^n, in-out = the two halves.
-float polyIn(float t, int n) { return powi(t, n); }
-float polyOut(float t, int n) { return 1.0f - powi(1.0f - t, n); }
-float polyInOut(float t, int n) {
-    return t < 0.5f ? powi(2.0f, n - 1) * powi(t, n) : 1.0f - powi(-2.0f * t + 2.0f, n) * 0.5f;
 }
 
 constexpr const char* kNames[] = {
@@ -60,43 +50,38 @@ float ease(Ease curve, float t) {
     if (!(t > 0.0f)) return 0.0f;  // also maps NaN to 0
     if (t >= 1.0f) return 1.0f;
 
-    constexpr float c1 = 1.70158f;   // back overshoot, about 10 %
-    constexpr float c2 = c1 * 1.525f;
-    constexpr float c3 = c1 + 1.0f;
     constexpr float c4 = 2.0f * kPi / 3.0f;   // elastic period
     constexpr float c5 = 2.0f * kPi / 4.5f;
 
+    // The polynomial, sine, circular, exponential and back families are GLM's curves. Elastic
+    // and bounce stay ours: GLM's elastic has another period and its bounce other breakpoints,
+    // and data tuned against these curves must keep its feel.
     switch (curve) {
         case Ease::Linear: return t;
-        case Ease::InQuad: return polyIn(t, 2);
-        case Ease::OutQuad: return polyOut(t, 2);
-        case Ease::InOutQuad: return polyInOut(t, 2);
-        case Ease::InCubic: return polyIn(t, 3);
-        case Ease::OutCubic: return polyOut(t, 3);
-        case Ease::InOutCubic: return polyInOut(t, 3);
-        case Ease::InQuart: return polyIn(t, 4);
-        case Ease::OutQuart: return polyOut(t, 4);
-        case Ease::InOutQuart: return polyInOut(t, 4);
-        case Ease::InQuint: return polyIn(t, 5);
-        case Ease::OutQuint: return polyOut(t, 5);
-        case Ease::InOutQuint: return polyInOut(t, 5);
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
-        case Ease::InOutExpo:
-            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
-        case Ease::InOutCirc:
-            return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
-                            : (std::sqrt(1.0f - powi(-2.0f * t + 2.0f, 2)) + 1.0f) * 0.5f;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1.0f + c3 * powi(t - 1.0f, 3) + c1 * powi(t - 1.0f, 2);
-        case Ease::InOutBack:
-            return t < 0.5f ? (powi(2.0f * t, 2) * ((c2 + 1.0f) * 2.0f * t - c2)) * 0.5f
-                            : (powi(2.0f * t - 2.0f, 2) * ((c2 + 1.0f) * (t * 2.0f - 2.0f) + c2) + 2.0f) * 0.5f;
+        case Ease::InQuad: return glm::quadraticEaseIn(t);
+        case Ease::OutQuad: return glm::quadraticEaseOut(t);
+        case Ease::InOutQuad: return glm::quadraticEaseInOut(t);
+        case Ease::InCubic: return glm::cubicEaseIn(t);
+        case Ease::OutCubic: return glm::cubicEaseOut(t);
+        case Ease::InOutCubic: return glm::cubicEaseInOut(t);
+        case Ease::InQuart: return glm::quarticEaseIn(t);
+        case Ease::OutQuart: return glm::quarticEaseOut(t);
+        case Ease::InOutQuart: return glm::quarticEaseInOut(t);
+        case Ease::InQuint: return glm::quinticEaseIn(t);
+        case Ease::OutQuint: return glm::quinticEaseOut(t);
+        case Ease::InOutQuint: return glm::quinticEaseInOut(t);
+        case Ease::InSine: return glm::sineEaseIn(t);
+        case Ease::OutSine: return glm::sineEaseOut(t);
+        case Ease::InOutSine: return glm::sineEaseInOut(t);
+        case Ease::InExpo: return glm::exponentialEaseIn(t);
+        case Ease::OutExpo: return glm::exponentialEaseOut(t);
+        case Ease::InOutExpo: return glm::exponentialEaseInOut(t);
+        case Ease::InCirc: return glm::circularEaseIn(t);
+        case Ease::OutCirc: return glm::circularEaseOut(t);
+        case Ease::InOutCirc: return glm::circularEaseInOut(t);
+        case Ease::InBack: return glm::backEaseIn(t);
+        case Ease::OutBack: return glm::backEaseOut(t);
+        case Ease::InOutBack: return glm::backEaseInOut(t);
         case Ease::InElastic: return -std::exp2(10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c4);
         case Ease::OutElastic: return std::exp2(-10.0f * t) * std::sin((t * 10.0f - 0.75f) * c4) + 1.0f;
         case Ease::InOutElastic:

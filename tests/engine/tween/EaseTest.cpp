@@ -71,6 +71,9 @@ TEST(Ease, CurvesMatchTheirClosedForms) {
         {Ease::InSine, 0.5f, 1.0f - std::cos(pi / 4.0f)},
         {Ease::InExpo, 0.5f, std::pow(2.0f, -5.0f)},
         {Ease::InCirc, 0.6f, 0.2f},            // 1 - sqrt(1 - 0.36)
+        {Ease::InOutCirc, 0.75f, (std::sqrt(0.75f) + 1.0f) * 0.5f},
+        {Ease::InOutExpo, 0.25f, std::pow(2.0f, -5.0f) * 0.5f},
+        {Ease::OutBack, 0.5f, 1.0f - 2.70158f * 0.125f + 1.70158f * 0.25f},  // about 9 % over
         {Ease::OutBounce, 1.0f / 2.75f, 1.0f}, // first bounce touches down
         {Ease::OutBounce, 2.0f / 2.75f, 1.0f},
     };
