@@ -44,7 +44,7 @@ void LifeComponent::OnInit() {
         const bool barMissing = useImageInsteadOfSlider ? !hPFillImg : !hPBar;
         if (barMissing || !hpPanel)
             engine::log::error(
-                "Life Component is set to have an hp bar but either hpBar/hpFillImg or hpPanel reference is invalid! In " +
+                "Life Component is set to have an hp bar but either hpBar/hpFillImage or hpPanel reference is invalid! In " +
                 sceneObject().name() + "!");
     }
 }

@@ -25,7 +25,7 @@ struct Layout {
     bool useNavMesh;
 };
 
-/// Slots per ring. The design's expression r × (2N / (2πr)) × π reduces to N; computed as
+/// Slots per ring. The ring formula r × (2N / (2πr)) × π reduces to N; computed as
 /// written (nearest, halves to even) and falling back to N where it is not finite.
 int RingCapacity(int wanted, float radius) {
     constexpr float kPi = 3.14159265358979f;

@@ -158,7 +158,7 @@ TEST_F(HealthBar, MissingWidgetIsReportedOnceAndDamageOverTimeStillRuns) {
         dummy.life->TakeOvertimeDamage("poison", 10.0f, 1.0f, nullptr, false, DamageParams::None());
         frames(5);
         const std::vector<std::string> expected =
-            c.reported ? std::vector<std::string>{"Life Component is set to have an hp bar but either hpBar/hpFillImg or "
+            c.reported ? std::vector<std::string>{"Life Component is set to have an hp bar but either hpBar/hpFillImage or "
                                                   "hpPanel reference is invalid! In Dummy!"}
                        : std::vector<std::string>{};
         EXPECT_EQ(log.texts(LogLevel::Error), expected);
