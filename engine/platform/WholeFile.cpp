@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -30,6 +31,15 @@ bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+/// Creates `<target>.tmp-XXXXXX` with O_CREAT | O_EXCL (which never follows a link) and mode
+/// 0600; the descriptor, or -1 with errno set. `temporary` receives the name either way.
+int createUniqueTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    std::string pattern = target.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    temporary = pattern;
+    return fd;
 }
 
 }  // namespace
@@ -70,10 +80,11 @@ bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(parent, ec)) std::filesystem::create_directories(parent, ec);
 
-    // The process id keeps two processes writing the same file from sharing a temporary.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name, created exclusively: the temporary can never be a file or a link that was
+    // already there (a planted link would otherwise redirect the write), and two writers of the
+    // same file, in one process or two, never share a temporary.
+    std::filesystem::path temporary;
+    const int fd = createUniqueTemporary(path, temporary);
     if (fd < 0) {
         reportErrno("Cannot create", temporary, errno);
         return false;

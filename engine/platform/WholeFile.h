@@ -16,8 +16,9 @@ bool fileExists(const std::filesystem::path& path);
 /// The whole content; nullopt (and an error line) when the file is missing or unreadable.
 std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::path& path);
 
-/// Replaces the file with `bytes` atomically: the data goes to a temporary file beside it,
-/// which is synced and renamed over the target, so a crash leaves either the old or the new
+/// Replaces the file with `bytes` atomically: the data goes to a fresh temporary file beside it
+/// (a unique name created exclusively, mode 0600, never an existing file or link), which is
+/// synced and renamed over the target, so a crash leaves either the old or the new
 /// content, never a mix. Creates the parent directory when missing. False (and an error line)
 /// on failure, with the old file untouched.
 bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +117,56 @@ TEST(WholeFile, ReadingAMissingFileIsReportedAndGivesNothing) {
     EXPECT_FALSE(fileExists(dir.path()));  // a directory is not a file
     EXPECT_EQ(log.texts(LogLevel::Error),
               (std::vector<std::string>{"Cannot open " + (dir / "missing.dat").string() + ": No such file or directory"}));
+}
+
+}  // namespace
+}  // namespace engine::platform
+
+namespace engine::platform {
+namespace {
+
+using testing::ScratchDirectory;
+
+TEST(WholeFile, LinksPlantedWhereATemporaryMightGoAreNeverWrittenThrough) {
+    ScratchDirectory dir;
+    const auto outside = dir / "outside.txt";
+    const std::vector<std::uint8_t> precious{'k', 'e', 'e', 'p'};
+    ASSERT_TRUE(writeAllBytes(outside, precious));
+    std::filesystem::create_directories(dir / "data");
+    const auto save = dir / "data" / "save.dat";
+    // Every name a guessing attacker would try: the fixed one and the per-process one.
+    for (const std::string& suffix : {std::string(".tmp"), ".tmp." + std::to_string(::getpid()), std::string(".tmp-000000")}) {
+        std::filesystem::path link = save;
+        link += suffix;
+        std::filesystem::create_symlink(outside, link);
+    }
+
+    const std::vector<std::uint8_t> content{1, 2, 3, 4, 5};
+    ASSERT_TRUE(writeAllBytes(save, content));
+    EXPECT_EQ(readAllBytes(save), content);
+    EXPECT_FALSE(std::filesystem::is_symlink(save));
+    EXPECT_EQ(readAllBytes(outside), precious);
+}
+
+TEST(WholeFile, TwoWritersOfOneFileAtOnceBothSucceedAndLeaveOneWholeVersion) {
+    ScratchDirectory dir;
+    const auto file = dir / "save.dat";
+    const std::vector<std::uint8_t> a(64 * 1024, 'a'), b(96 * 1024, 'b');
+    std::atomic<int> failures{0};
+    auto writer = [&](const std::vector<std::uint8_t>& bytes) {
+        for (int i = 0; i < 40; ++i)
+            if (!writeAllBytes(file, bytes)) ++failures;
+    };
+    std::thread first(writer, std::cref(a)), second(writer, std::cref(b));
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    const auto result = readAllBytes(file);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result == a || *result == b);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u);  // no temporary left behind
 }
 
 }  // namespace
