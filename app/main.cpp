@@ -1,18 +1,40 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
+#include <string>
+
 #include "HeadlessRun.h"
 #include "WindowRun.h"
+
+namespace {
+
+// The seed must be the whole number given: CLI11's own conversion wraps "-1" to 2^64 - 1 and
+// clamps larger values, which would quietly run another match than the one asked for.
+std::string parseSeed(const std::string& text, uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc() || rest != end)
+        return "expected a whole number from 0 to 18446744073709551615, found \"" + text + "\"";
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Hat Arena"};
     RunOptions options;
     app.add_flag("--headless", options.headless, "Run without window or sound and print a summary");
     app.add_option("--content", options.contentDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
-    app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "Seed of the run's random numbers");
-    app.add_option("--width", options.width, "Window or screenshot width in pixels")->check(CLI::PositiveNumber);
-    app.add_option("--height", options.height, "Window or screenshot height in pixels")->check(CLI::PositiveNumber);
+    // Explicit ranges: CLI11's sign checks report their bound as the whole of the largest double.
+    app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
+    app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
+        ->check(CLI::Range(0, INT_MAX));
+    std::string seedText;
+    app.add_option("--seed", seedText, "Seed of the run's random numbers (0 to 2^64 - 1)")
+        ->check(CLI::Validator([&](std::string& text) { return parseSeed(text, options.seed); }, "SEED"));
+    app.add_option("--width", options.width, "Window or screenshot width in pixels")->check(CLI::Range(1, 16384));
+    app.add_option("--height", options.height, "Window or screenshot height in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as PNG");
     app.add_option("--autopilot", options.autopilot, "Scripted input (JSON) played from the first frame")->check(CLI::ExistingFile);
     bool windowFramesGiven = false;
