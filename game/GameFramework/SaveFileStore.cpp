@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A save with every key the game uses is about 2 KB; a bigger file is not ours and is not
-// read into memory.
-constexpr std::uintmax_t kMaxSaveFileBytes = 1024u * 1024u;
-
 bool readWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& why) {
     std::error_code ec;
     std::uintmax_t size = fs::file_size(path, ec);

@@ -4,9 +4,14 @@
 
 #include "GameFramework/SaveData.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+/// A save with every key the game uses is about 2 KB; a bigger file is not ours and is not
+/// read into memory. Whatever writes save files keeps to the same bound.
+inline constexpr std::uintmax_t kMaxSaveFileBytes = 1024u * 1024u;
 
 struct SaveLoadResult {
     SaveData data;           // empty unless the file was read

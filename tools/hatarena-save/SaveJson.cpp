@@ -61,13 +61,41 @@ bool shopItemFromJson(const Json& j, ShopItemInfo& item) {
     return true;
 }
 
-bool readFile(const char* path, std::vector<uint8_t>& bytes, std::string& why) {
+// A JSON rendering of the largest save the game reads stays well below this.
+constexpr std::uintmax_t kMaxJsonInputBytes = 16u * 1024u * 1024u;
+
+/// Reads a regular file of at most `limit` bytes. Folders, devices and pipes are refused before
+/// any read, so the tool neither throws on a folder nor reads an endless device.
+bool readFile(const char* path, std::uintmax_t limit, std::vector<uint8_t>& bytes, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        why = "cannot open " + std::string(path);
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = std::string(path) + ": not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > limit) {
+        why = std::string(path) + ": " + (ec ? ec.message() : "larger than " + std::to_string(limit) + " bytes");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "cannot open " + std::string(path);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at most one byte past the limit: a file that grew since its size was taken is refused.
+    bytes.resize(static_cast<std::size_t>(limit) + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto got = static_cast<std::uintmax_t>(in.gcount());
+    if (in.bad() || got > limit) {
+        why = std::string(path) + ": " + (in.bad() ? "read failed" : "larger than " + std::to_string(limit) + " bytes");
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
     return true;
 }
 
@@ -137,7 +165,7 @@ int runSaveTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (command == "dump" && argc == 3) {
         std::vector<uint8_t> bytes;
         std::string why;
-        if (!readFile(argv[2], bytes, why)) {
+        if (!readFile(argv[2], kMaxSaveFileBytes, bytes, why)) {
             err << "hatarena-save: " << why << "\n";
             return 1;
         }
@@ -152,13 +180,19 @@ int runSaveTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (command == "write" && argc == 4) {
         std::vector<uint8_t> bytes;
         std::string why;
-        if (!readFile(argv[2], bytes, why)) {
+        if (!readFile(argv[2], kMaxJsonInputBytes, bytes, why)) {
             err << "hatarena-save: " << why << "\n";
             return 1;
         }
         SaveData data;
         if (!saveDataFromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), data, why)) {
             err << "hatarena-save: " << argv[2] << ": " << why << "\n";
+            return 1;
+        }
+        // The game treats a larger file as damaged: refuse to make one.
+        if (const std::size_t size = writeSaveFile(data).size(); size > kMaxSaveFileBytes) {
+            err << "hatarena-save: " << argv[2] << ": the save would be " << size << " bytes; the game reads at most "
+                << kMaxSaveFileBytes << "\n";
             return 1;
         }
         if (!storeSaveFile(argv[3], data)) {

@@ -78,3 +78,37 @@ TEST(SaveTool, ExecutableReportsFailureThroughItsExitCode) {
     const std::vector<uint8_t> err = fileBytes(dir / "err");
     EXPECT_NE(std::string(err.begin(), err.end()).find("no stream header"), std::string::npos);
 }
+
+TEST(SaveTool, FoldersDevicesAndOversizedSavesAreRefusedWithExitOne) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "folder");
+    // A JSON file well within the input limit whose save would exceed what the game reads.
+    std::ofstream(dir / "huge.json") << R"({"playerName": ")" << std::string(1100 * 1024, 'x') << R"("})";
+    const std::string folder = (dir / "folder").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // the start of the one line on stderr
+    };
+    const std::vector<Case> cases = {
+        {{"dump", folder}, "hatarena-save: " + folder + ": not a regular file\n"},
+        {{"dump", "/dev/zero"}, "hatarena-save: /dev/zero: not a regular file\n"},
+        {{"write", folder, (dir / "o.dat").string()}, "hatarena-save: " + folder + ": not a regular file\n"},
+        {{"write", "/dev/zero", (dir / "o.dat").string()}, "hatarena-save: /dev/zero: not a regular file\n"},
+        {{"write", (dir / "huge.json").string(), (dir / "o.dat").string()},
+         "hatarena-save: " + (dir / "huge.json").string() + ": the save would be 11"},
+    };
+    for (const Case& c : cases) {
+        ToolRun r = tool(c.args);
+        EXPECT_EQ(r.code, 1) << c.args[1];
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;  // the line begins with the expected reason
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.dat"));
+}
+
+TEST(SaveTool, ASaveLargerThanTheGameReadsIsRefusedByDump) {
+    TempDir dir;
+    writeBytes(dir / "big.dat", std::vector<uint8_t>(1024 * 1024 + 1, 0));
+    ToolRun r = tool({"dump", (dir / "big.dat").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "hatarena-save: " + (dir / "big.dat").string() + ": larger than 1048576 bytes\n");
+}
