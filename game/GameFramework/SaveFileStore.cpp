@@ -75,12 +75,30 @@ SaveLoadResult loadSaveFile(const fs::path& path) {
     return result;
 }
 
+namespace {
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(a, ec);
+    if (ec || size != fs::file_size(b, ec) || ec || size > kMaxSaveFileBytes) return false;
+    std::vector<uint8_t> left, right;
+    std::string why;
+    return readWholeFile(a, left, why) && readWholeFile(b, right, why) && left == right;
+}
+
+}  // namespace
+
 fs::path keepDamagedSaveCopy(const fs::path& path) {
     std::error_code ec;
     for (int n = 1; n <= 999; ++n) {
         fs::path copy = path;
         copy += ".damaged-" + std::to_string(n);
-        if (fs::exists(copy, ec)) continue;
+        if (fs::exists(copy, ec)) {
+            // A launch that meets the same damaged file again keeps the copy it made before.
+            if (!sameBytes(path, copy)) continue;
+            engine::log::warning("The damaged save file was kept as " + copy.string() + ".");
+            return copy;
+        }
         if (fs::copy_file(path, copy, ec)) {
             engine::log::warning("The damaged save file was kept as " + copy.string() + ".");
             return copy;

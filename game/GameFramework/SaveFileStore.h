@@ -23,11 +23,12 @@ struct SaveLoadResult {
 
 /// Reads the save at `path`. A missing file is not an error (empty data). A damaged file
 /// logs one error line naming the path and the reason, yields empty data, and is copied to
-/// "<path>.damaged-<n>" (smallest free n) so the next save cannot destroy the only copy.
+/// "<path>.damaged-<n>" (smallest free n; once per distinct damaged file) so the next save
+/// cannot destroy the only copy.
 SaveLoadResult loadSaveFile(const std::filesystem::path& path);
 
 /// Copies the file at `path` to "<path>.damaged-<n>" (smallest free n, at most 999) and logs a
-/// warning naming the copy. Returns the copy's path, or an empty path after logging an error.
+/// warning naming the copy; a copy with the same bytes made earlier is kept instead of a new one. Returns the copy's path, or an empty path after logging an error.
 std::filesystem::path keepDamagedSaveCopy(const std::filesystem::path& path);
 
 /// Writes `data` atomically: a temporary file in the same directory, flushed and synced,

@@ -30,23 +30,40 @@ TEST(SaveFileStore, StoredFileLoadsBackAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(SaveFileStore, DamagedFileIsReportedAndKeptBesideTheSave) {
+TEST(SaveFileStore, DamagedFileIsReportedAndKeptBesideTheSaveOncePerDistinctFile) {
     TempDir dir;
     const auto save = dir / "save.dat";
     std::vector<uint8_t> good = writeSaveFile(SaveData{});
     std::vector<uint8_t> damaged(good.begin(), good.begin() + 40);
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        writeBytes(save, damaged);
+    std::vector<uint8_t> otherDamage(good.begin(), good.begin() + 30);
+    struct Launch {
+        const std::vector<uint8_t>* file;
+        const char* copy;  // where that damaged file is kept
+    };
+    // Launches meeting the same damaged file keep one copy; another damaged file gets its own.
+    const Launch launches[] = {{&damaged, "save.dat.damaged-1"},
+                               {&damaged, "save.dat.damaged-1"},
+                               {&otherDamage, "save.dat.damaged-2"},
+                               {&damaged, "save.dat.damaged-1"}};
+    for (const Launch& launch : launches) {
+        writeBytes(save, *launch.file);
         engine::LogCapture log;
         SaveLoadResult r = loadSaveFile(save);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.fileExisted);
         EXPECT_TRUE(r.data.empty());
+        EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+        EXPECT_EQ(r.damagedCopy, dir / launch.copy);
+        EXPECT_EQ(fileBytes(dir / launch.copy), *launch.file);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "save.dat.damaged-3"));
+    writeBytes(save, damaged);
+    {
+        engine::LogCapture log;
+        SaveLoadResult r = loadSaveFile(save);
         const std::string expected = "Could not read the save file " + save.string() + ": offset 23: string length 63 exceeds the 17 bytes left";
         EXPECT_EQ(r.error, expected);
         EXPECT_EQ(log.count(engine::LogLevel::Error, expected), 1);
-        const auto copy = dir / ("save.dat.damaged-" + std::to_string(attempt));
-        EXPECT_EQ(fileBytes(copy), damaged) << "each damaged file gets its own copy";
     }
     SaveData next;
     next.setEntry("levelsPlayed", 1);
