@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +22,20 @@ void reportErrno(const char* what, const std::filesystem::path& path, int error)
     log::error(std::string(what) + " " + path.string() + ": " + std::strerror(error));
 }
 
+std::atomic<testing::WriteStepProbe> g_writeStepProbe{nullptr};
+thread_local int t_writeStep = 0;  // steps of the write this thread is doing
+
+void probeWriteStep() {
+    if (const auto probe = g_writeStepProbe.load(std::memory_order_relaxed)) probe(t_writeStep++);
+}
+
+// Written in pieces so a crash test can stop the process between any two of them.
+constexpr std::size_t kWriteChunkBytes = 16 * 1024;
+
 bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        probeWriteStep();
+        const ssize_t n = ::write(fd, data, std::min(size, kWriteChunkBytes));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -43,6 +56,8 @@ int createUniqueTemporary(const std::filesystem::path& target, std::filesystem::
 }
 
 }  // namespace
+
+void testing::setWriteStepProbe(WriteStepProbe probe) { g_writeStepProbe.store(probe); }
 
 bool fileExists(const std::filesystem::path& path) {
     std::error_code ec;
@@ -83,31 +98,40 @@ bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     // A fresh name, created exclusively: the temporary can never be a file or a link that was
     // already there (a planted link would otherwise redirect the write), and two writers of the
     // same file, in one process or two, never share a temporary.
+    t_writeStep = 0;
     std::filesystem::path temporary;
     const int fd = createUniqueTemporary(path, temporary);
     if (fd < 0) {
         reportErrno("Cannot create", temporary, errno);
         return false;
     }
-    if (!writeFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+    bool written = writeFully(fd, bytes.data(), bytes.size());
+    if (written) {
+        probeWriteStep();
+        written = ::fsync(fd) == 0;
+    }
+    if (!written) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
         reportErrno("Cannot write", temporary, error);
         return false;
     }
+    probeWriteStep();
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         reportErrno("Cannot write", temporary, error);
         return false;
     }
+    probeWriteStep();
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         reportErrno("Cannot replace", path, error);
         return false;
     }
+    probeWriteStep();
     // Sync the directory so the rename itself survives a power cut; failing that is harmless.
     if (const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);

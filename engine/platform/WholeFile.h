@@ -23,4 +23,12 @@ std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::pat
 /// on failure, with the old file untouched.
 bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+namespace testing {
+/// Crash tests only: called with 0, 1, 2, ... at each point of writeAllBytes where the process
+/// may die (before each 16 KiB piece, the sync, the close, the rename and the folder sync), so a
+/// child process can be stopped at every one of them. Null, the default, costs a branch.
+using WriteStepProbe = void (*)(int step);
+void setWriteStepProbe(WriteStepProbe probe);
+}  // namespace testing
+
 }  // namespace engine::platform
