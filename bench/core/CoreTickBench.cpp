@@ -1,11 +1,13 @@
 // The cost of the frame loop: ticking 10,000 components through the world against a bare
-// virtual call over a contiguous array, and the heap allocations of a steady frame.
+// virtual call per item over an array (through a type the compiler cannot see, so the call is
+// not folded away), and the heap allocations of a steady frame.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "OpaqueCounter.h"
 #include "bench/common/AllocationCounter.h"
 #include "engine/core/World.h"
 
@@ -19,22 +21,14 @@ public:
     int value = 0;
 };
 
-struct BareBase {
-    virtual ~BareBase() = default;
-    virtual void tick() = 0;
-};
-struct BareCounter final : BareBase {
-    void tick() override { value += 1; }
-    int value = 0;
-};
-
 void BM_BareVirtualCallOverArray(benchmark::State& state) {
-    std::vector<std::unique_ptr<BareBase>> items;
-    for (int i = 0; i < kComponents; ++i) items.push_back(std::make_unique<BareCounter>());
+    std::vector<std::unique_ptr<bench::OpaqueTicker>> items;
+    for (int i = 0; i < kComponents; ++i) items.push_back(bench::makeOpaqueCounter());
     for (auto _ : state) {
         for (auto& item : items) item->tick();
         benchmark::ClobberMemory();
     }
+    benchmark::DoNotOptimize(items.front()->value());
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_BareVirtualCallOverArray);
