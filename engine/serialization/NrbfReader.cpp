@@ -51,10 +51,51 @@ struct Fixup {
     int32_t id;
 };
 
+/// Object id -> index. Writers number objects 1, 2, 3, ... in stream order, so ids up to a bound
+/// that the input size implies live in a flat table; any other id goes to a hash map. Either
+/// way a lookup costs no allocation and a table never grows past the input's size.
+class IdIndex {
+public:
+    explicit IdIndex(size_t inputSize) : denseLimit_(static_cast<int64_t>(std::min<size_t>(inputSize, 1u << 20))) {}
+
+    /// False when the id is already present.
+    bool insert(int32_t id, uint32_t index) {
+        if (id > 0 && id <= denseLimit_) {
+            if (static_cast<size_t>(id) >= dense_.size()) {
+                const size_t grown = std::max<size_t>(static_cast<size_t>(id) + 1, 2 * dense_.size());
+                dense_.resize(std::min<size_t>(grown, static_cast<size_t>(denseLimit_) + 1), kAbsent);
+            }
+            uint32_t& slot = dense_[static_cast<size_t>(id)];
+            if (slot != kAbsent) return false;
+            slot = index;
+            return true;
+        }
+        return sparse_.emplace(id, index).second;
+    }
+    const uint32_t* find(int32_t id) const {
+        if (id > 0 && id <= denseLimit_) {
+            if (static_cast<size_t>(id) >= dense_.size() || dense_[static_cast<size_t>(id)] == kAbsent) return nullptr;
+            return &dense_[static_cast<size_t>(id)];
+        }
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+    int64_t denseLimit_;
+    std::vector<uint32_t> dense_;
+    std::unordered_map<int32_t, uint32_t> sparse_;
+};
+
 class Reader {
 public:
     Reader(const uint8_t* data, size_t size, Graph& graph, std::string& error, const ReadLimits& limits)
-        : data_(data), size_(size), graph_(graph), error_(error), limits_(limits) {
+        : data_(data), size_(size), graph_(graph), error_(error), limits_(limits), ids_(size), metadata_(size) {
+        // Every object record takes at least five bytes (type and id); a typical save has one
+        // node per 40 bytes or so. Reserving avoids regrowing (and moving) the node list.
+        graph_.nodes.reserve(std::min<size_t>(size / 32 + 8, 1u << 16));
+        graph_.classes.reserve(std::min<size_t>(size / 256 + 4, 1u << 10));
         slotBudget_ = std::min<uint64_t>(static_cast<uint64_t>(size) * static_cast<uint64_t>(limits.maxSlotsPerByte) + 65536u, limits.maxSlots);
     }
 
@@ -80,15 +121,15 @@ public:
             if (!readNodeRecord(type, 0, node, at)) return false;
         }
         for (const Fixup& f : fixups_) {
-            auto it = ids_.find(f.id);
-            if (it == ids_.end()) return fail("reference to object id " + std::to_string(f.id) + " that the stream never defines");
+            const uint32_t* target = ids_.find(f.id);
+            if (!target) return fail("reference to object id " + std::to_string(f.id) + " that the stream never defines");
             Node& n = graph_.nodes[f.node];
             Value& v = f.isMember ? n.members[f.index] : n.elements[f.index];
-            v = Value::ofNode(it->second);
+            v = Value::ofNode(*target);
         }
-        auto root = ids_.find(rootId);
-        if (root == ids_.end()) return fail("the root object id " + std::to_string(rootId) + " is not in the stream");
-        graph_.root = Value::ofNode(root->second);
+        const uint32_t* root = ids_.find(rootId);
+        if (!root) return fail("the root object id " + std::to_string(rootId) + " is not in the stream");
+        graph_.root = Value::ofNode(*root);
         return true;
     }
 
@@ -151,7 +192,7 @@ private:
     }
 
     bool registerId(int32_t id, uint32_t node) {
-        if (!ids_.emplace(id, node).second) return fail("object id " + std::to_string(id) + " is defined twice");
+        if (!ids_.insert(id, node)) return fail("object id " + std::to_string(id) + " is defined twice");
         return true;
     }
 
@@ -275,9 +316,9 @@ private:
             // ClassWithId (2.3.2.5): ObjectId, MetadataId (the id of an earlier class record).
             int32_t metadataId = 0;
             if (!readI32(id) || !readI32(metadataId)) return false;
-            auto it = metadata_.find(metadataId);
-            if (it == metadata_.end()) return fail("class record refers to metadata id " + std::to_string(metadataId) + " that is not defined before it");
-            classIndex = it->second;
+            const uint32_t* layout = metadata_.find(metadataId);
+            if (!layout) return fail("class record refers to metadata id " + std::to_string(metadataId) + " that is not defined before it");
+            classIndex = *layout;
         } else {
             // ClassInfo (2.3.1.1): ObjectId, Name, MemberCount, MemberNames.
             ClassInfo meta;
@@ -295,7 +336,7 @@ private:
             }
             classIndex = static_cast<uint32_t>(graph_.classes.size());
             graph_.classes.push_back(std::move(meta));
-            if (!metadata_.emplace(id, classIndex).second) return fail("object id " + std::to_string(id) + " is defined twice");
+            if (!metadata_.insert(id, classIndex)) return fail("object id " + std::to_string(id) + " is defined twice");
         }
         // Copied: graph_.classes may grow while the members are read.
         const size_t memberCount = graph_.classes[classIndex].memberNames.size();
@@ -333,9 +374,8 @@ private:
 
     void place(uint32_t node, bool isMember, uint32_t index, Slot&& slot) {
         if (slot.isReference) {
-            auto it = ids_.find(slot.referenceId);
-            if (it != ids_.end()) {
-                slot.value = Value::ofNode(it->second);
+            if (const uint32_t* target = ids_.find(slot.referenceId)) {
+                slot.value = Value::ofNode(*target);
             } else {
                 fixups_.push_back({node, isMember, index, slot.referenceId});
                 return;
@@ -493,9 +533,9 @@ private:
     std::string& error_;
     ReadLimits limits_;
     uint64_t slotBudget_ = 0;
-    std::unordered_map<int32_t, uint32_t> ids_;
+    IdIndex ids_;                                     // object id -> Graph::nodes index
     std::unordered_map<int32_t, int32_t> libraries_;  // library id -> Graph::libraries index
-    std::unordered_map<int32_t, uint32_t> metadata_;  // class record object id -> classes index
+    IdIndex metadata_;                                // class record object id -> classes index
     std::vector<Fixup> fixups_;
 };
 
