@@ -585,6 +585,10 @@ void GlRenderer::render(const RenderList& list) {
 
     g.stats = stats;
     ++g.frames;
+    // Hand the frame to the driver now. A window's buffer swap would do it, but an offscreen
+    // run has none, and the driver then keeps every frame's commands (and the stream buffers
+    // they orphan) queued: memory grew by megabytes a frame.
+    glFlush();
 }
 
 Image GlRenderer::readFramebuffer() {
