@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@ struct Font::Impl {
     std::vector<unsigned char> bytes;  // stb_truetype reads from this buffer for the font's life
     stbtt_fontinfo info{};
     std::string path;
+    std::bitset<FontAtlas::kGlyphCount> drawsPixels;  // per covered glyph: has an outline
 };
 
 namespace {
@@ -91,6 +93,10 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
         log::error("Not a TrueType font: " + path + " (text with this font is skipped)");
         return nullptr;
     }
+    for (uint32_t i = 0; i < FontAtlas::kGlyphCount; ++i) {
+        const int glyph = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(FontAtlas::kFirstCodepoint + i));
+        impl->drawsPixels[i] = glyph != 0 && !stbtt_IsGlyphEmpty(&impl->info, glyph);
+    }
     std::unique_ptr<Font> font(new Font());
     font->impl_ = std::move(impl);
     return font;
@@ -145,6 +151,15 @@ glm::vec2 Font::measure(std::string_view text, float pixelSize) {
     const float lineHeight = a.ascent - a.descent + a.lineGap;
     const float height = static_cast<float>(lines - 1) * lineHeight + (a.ascent - a.descent);
     return glm::vec2(widest, height) * scale;
+}
+
+uint32_t Font::visibleGlyphCount(std::string_view text) const {
+    uint32_t count = 0;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = decodeUtf8(text, i);
+        if (cp != '\n' && impl_->drawsPixels[glyphIndex(cp)]) ++count;
+    }
+    return count;
 }
 
 const FontAtlas& Font::layout(std::string_view text, float pixelSize, glm::vec2 position, TextAlign align,

@@ -64,6 +64,9 @@ public:
     /// Appends one quad per visible glyph; returns the atlas they index.
     const FontAtlas& layout(std::string_view text, float pixelSize, glm::vec2 position, TextAlign align,
                             TextAnchor anchor, std::vector<GlyphQuad>& out);
+    /// The quads layout() would make for `text`, from the outlines alone: no atlas is baked, so a
+    /// headless run that never draws text never pays for one.
+    uint32_t visibleGlyphCount(std::string_view text) const;
     size_t bakedAtlasCount() const { return atlases_.size(); }
 
 private:

@@ -59,9 +59,7 @@ void NullRenderer::render(const RenderList& list) {
         Font* font = fonts_.face(run.bold);
         if (!font) continue;
         ++s.textRuns;
-        glyphScratch_.clear();
-        font->layout(list.text(run), run.pixelSize, run.position, run.align, run.anchor, glyphScratch_);
-        s.glyphs += static_cast<uint32_t>(glyphScratch_.size());
+        s.glyphs += font->visibleGlyphCount(list.text(run));
     }
     last_ = s;
     total_.meshes += s.meshes;

@@ -1,6 +1,7 @@
 #pragma once
 // Headless renderer: validates and counts what it is given, draws nothing. Text is still laid out
-// with the real fonts, so glyph counts and measurements match the GL renderer.
+// with the real fonts, so glyph counts and measurements match the GL renderer (glyphs are counted
+// from the outlines, without baking the atlases a window would draw from).
 
 #include "engine/render/HandlePool.h"
 #include "engine/render/Renderer.h"
@@ -42,7 +43,6 @@ private:
     RenderStats last_;
     RenderStats total_;
     uint64_t frames_ = 0;
-    std::vector<GlyphQuad> glyphScratch_;
 };
 
 }  // namespace engine::render

@@ -117,3 +117,18 @@ TEST(FontLibrary, FileThatIsNotAFontIsRefused) {
                             "Not a TrueType font: " HAT_TEST_DATA_DIR "/FontTest.cpp (text with this font is skipped)"),
               1);
 }
+
+TEST_F(FontTest, VisibleGlyphCountMatchesTheQuadsOfALayoutWithoutBakingAnAtlas) {
+    const char* texts[] = {"Hi there", "  ", "Level 12\nTap to start", "Zoë ÅÄÖ ¿?", "\xE2\x82\xAC \xF0\x9F\x8E\xA9", ""};
+    for (const char* text : texts) {
+        EXPECT_EQ(font->bakedAtlasCount(), 0u) << "counting must not bake";
+        const uint32_t counted = font->visibleGlyphCount(text);
+        EXPECT_EQ(font->bakedAtlasCount(), 0u);
+        for (float size : {12.0f, 48.0f}) {
+            std::vector<GlyphQuad> quads;
+            font->layout(text, size, {0.0f, 0.0f}, TextAlign::Left, TextAnchor::Baseline, quads);
+            EXPECT_EQ(counted, quads.size()) << '"' << text << "\" at " << size << " px";
+        }
+        font = Font::load(kDefaultFontPath);  // a fresh font for the next text: nothing baked yet
+    }
+}

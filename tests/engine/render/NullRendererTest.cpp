@@ -78,3 +78,17 @@ TEST(NullRenderer, MeasuresTextLikeEveryRenderer) {
     EXPECT_EQ(r.measureText("Score 1250", 30.0f), fonts.measure("Score 1250", 30.0f));
     EXPECT_GT(r.measureText("Score", 30.0f, true).x, r.measureText("Score", 30.0f).x);  // bold is wider
 }
+
+TEST(NullRenderer, CountsTextWithoutBakingAFontAtlas) {
+    NullRenderer r;
+    RenderList list;
+    list.addText("Tap to start", {});
+    list.addText("Level 3", {});
+    r.render(list);
+    EXPECT_EQ(r.lastFrameStats().glyphs, 16u);
+    for (bool bold : {false, true}) {
+        if (Font* face = r.fonts().face(bold)) {
+            EXPECT_EQ(face->bakedAtlasCount(), 0u);
+        }
+    }
+}
