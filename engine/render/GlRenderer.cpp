@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BlobShadowCaster.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/HandlePool.h"
 #include "engine/render/Window.h"
@@ -100,6 +101,19 @@ struct DynamicBuffer {
 };
 
 constexpr int kLitFloatsPerVertex = 10;      // position 3, normal 3, colour 4
+// Per instance: model 16, normal matrix 9, base colour 4, emissive and rim 4, gauge 4.
+constexpr int kInstanceFloats = 37;
+constexpr GLuint kFirstInstanceLocation = 3;
+struct InstanceAttribute {
+    GLuint location;
+    GLint components;
+    int offset;  // floats into the instance
+};
+constexpr InstanceAttribute kInstanceAttributes[] = {
+    {3, 4, 0}, {4, 4, 4}, {5, 4, 8}, {6, 4, 12},  // model matrix columns
+    {7, 3, 16}, {8, 3, 19}, {9, 3, 22},           // normal matrix columns
+    {10, 4, 25}, {11, 4, 29}, {12, 4, 33},        // base colour, emissive + rim, gauge
+};
 constexpr int kShadowFloatsPerVertex = 6;    // position 3, disc 2, strength 1
 constexpr int kUnlitFloatsPerVertex = 10;    // position 3, shape 3, colour 4
 constexpr int kUiFloatsPerVertex = 16;       // position 2, uv 2, colour 4, local 2, half 2, params 4
@@ -113,8 +127,7 @@ struct GlRenderer::Impl {
 
     GLuint litProgram = 0, shadowProgram = 0, unlitProgram = 0, uiProgram = 0;
     struct {
-        GLint model, viewProj, normalMatrix, baseColor, emissive, toLight, lightColor, skyAmbient, groundAmbient,
-            cameraPos, rim, gauge;
+        GLint viewProj, toLight, lightColor, skyAmbient, groundAmbient, cameraPos;
     } lit{};
     GLint shadowViewProj = -1, shadowColor = -1, unlitViewProj = -1, uiScreen = -1, uiTexture = -1;
 
@@ -137,7 +150,10 @@ struct GlRenderer::Impl {
     // Scratch, reused every frame.
     std::vector<float> shadowVerts, unlitVerts, uiVerts;
     std::vector<uint32_t> order;
+    std::vector<uint32_t> opaque;  // visible opaque draws, grouped by mesh
     std::vector<float> orderKeys;
+    std::vector<float> instances;  // kInstanceFloats per visible mesh draw
+    GLuint instanceVbo = 0;
     std::vector<GlyphQuad> glyphs;
     struct UiBatch {
         GLuint texture;
@@ -169,25 +185,44 @@ struct GlRenderer::Impl {
         return tex;
     }
 
-    void drawMesh(const MeshDraw& draw, const RenderSettings& s) {
+    /// Points the bound mesh's instance attributes at instance `first` of the instance buffer
+    /// (the API has no base instance, so each batch moves the attribute offsets instead).
+    void pointInstances(size_t first) const {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const GLsizei stride = kInstanceFloats * static_cast<GLsizei>(sizeof(float));
+        for (const InstanceAttribute& a : kInstanceAttributes) {
+            const size_t offset = (first * kInstanceFloats + static_cast<size_t>(a.offset)) * sizeof(float);
+            glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        }
+    }
+
+    void appendInstance(const MeshDraw& draw, const RenderSettings& s) {
         const GpuMesh& m = meshes[draw.mesh.index];
         static const MaterialInstance kWhite;
         const MaterialInstance& mat = draw.material ? *draw.material : kWhite;
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
-        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(lit.baseColor, 1, glm::value_ptr(mat.baseColor));
         const bool glow = mat.isKeywordEnabled("GLOW_ON");
         const glm::vec3 emissive = mat.emissive + (glow ? glm::vec3(mat.baseColor) * 0.25f : glm::vec3(0.0f));
-        glUniform3fv(lit.emissive, 1, glm::value_ptr(emissive));
         const float rim = s.rimStrength * mat.getFloat("_RimPower", 1.0f) + (glow ? 0.8f : 0.0f);
-        glUniform1f(lit.rim, rim);
         glm::vec4 gauge(0.0f);
         if (mat.hasFloat("_Offset"))
             gauge = {1.0f, std::clamp(mat.getFloat("_Offset"), 0.0f, 1.0f), m.bounds.min.y, m.bounds.max.y};
-        glUniform4fv(lit.gauge, 1, glm::value_ptr(gauge));
+        const float* model = glm::value_ptr(draw.model);
+        const float* normal = glm::value_ptr(normalMatrix);
+        instances.insert(instances.end(), model, model + 16);
+        instances.insert(instances.end(), normal, normal + 9);
+        push(instances, {mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a, emissive.r, emissive.g,
+                         emissive.b, rim, gauge.x, gauge.y, gauge.z, gauge.w});
+    }
+
+    /// One instanced draw of `count` copies of `mesh`, from instance `first` on.
+    void drawInstances(MeshHandle mesh, size_t first, size_t count, RenderStats& stats) const {
+        const GpuMesh& m = meshes[mesh.index];
         glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        pointInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        ++stats.meshBatches;
+        ++stats.drawCalls;
     }
 
     void addShadowQuad(const BlobShadow& b) {
@@ -284,10 +319,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window) {
     if (!g.litProgram || !g.shadowProgram || !g.unlitProgram || !g.uiProgram) return nullptr;
 
     const auto u = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-    g.lit = {u(g.litProgram, "uModel"),        u(g.litProgram, "uViewProj"),    u(g.litProgram, "uNormalMatrix"),
-             u(g.litProgram, "uBaseColor"),    u(g.litProgram, "uEmissive"),    u(g.litProgram, "uToLight"),
-             u(g.litProgram, "uLightColor"),   u(g.litProgram, "uSkyAmbient"),  u(g.litProgram, "uGroundAmbient"),
-             u(g.litProgram, "uCameraPos"),    u(g.litProgram, "uRim"),         u(g.litProgram, "uGauge")};
+    g.lit = {u(g.litProgram, "uViewProj"),   u(g.litProgram, "uToLight"),       u(g.litProgram, "uLightColor"),
+             u(g.litProgram, "uSkyAmbient"), u(g.litProgram, "uGroundAmbient"), u(g.litProgram, "uCameraPos")};
+    glGenBuffers(1, &g.instanceVbo);
     g.shadowViewProj = u(g.shadowProgram, "uViewProj");
     g.shadowColor = u(g.shadowProgram, "uShadowColor");
     g.unlitViewProj = u(g.unlitProgram, "uViewProj");
@@ -331,6 +365,7 @@ GlRenderer::~GlRenderer() {
     g.shadowBuffer.destroy();
     g.unlitBuffer.destroy();
     g.uiBuffer.destroy();
+    if (g.instanceVbo) glDeleteBuffers(1, &g.instanceVbo);
     if (g.readFbo) glDeleteFramebuffers(1, &g.readFbo);
     if (g.readColor) glDeleteRenderbuffers(1, &g.readColor);
     for (GLuint p : {g.litProgram, g.shadowProgram, g.unlitProgram, g.uiProgram})
@@ -361,6 +396,12 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
     setupAttributes({{0, 3}, {1, 3}, {2, 4}});
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    for (const InstanceAttribute& a : kInstanceAttributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribDivisor(a.location, 1);
+    }
+    g.pointInstances(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -466,7 +507,9 @@ void GlRenderer::render(const RenderList& list) {
     glUniform3fv(g.lit.groundAmbient, 1, glm::value_ptr(s.groundAmbient));
     glUniform3fv(g.lit.cameraPos, 1, glm::value_ptr(camera.position));
     g.order.clear();
+    g.opaque.clear();
     g.shadowVerts.clear();
+    const Frustum frustum(viewProj);
     for (uint32_t i = 0; i < list.meshes().size(); ++i) {
         const MeshDraw& draw = list.meshes()[i];
         if (!g.isValid(draw.mesh)) {
@@ -474,15 +517,48 @@ void GlRenderer::render(const RenderList& list) {
             continue;
         }
         ++stats.meshes;
+        const Bounds& bounds = g.meshes[draw.mesh.index].bounds;
+        // Shadows are kept for what the camera cannot see: a caster just off screen still
+        // darkens the floor in view.
         if (draw.castShadow)
-            if (auto blob = blobShadowFor(g.meshes[draw.mesh.index].bounds, draw.model, s)) {
+            if (auto blob = blobShadowFor(bounds, draw.model, s)) {
                 g.addShadowQuad(*blob);
                 ++stats.blobShadows;
             }
-        if (draw.material && draw.material->transparent)
-            g.order.push_back(i);
-        else
-            g.drawMesh(draw, s);
+        if (!frustum.intersectsBounds(bounds, draw.model)) {
+            ++stats.culledMeshes;
+            continue;
+        }
+        (draw.material && draw.material->transparent ? g.order : g.opaque).push_back(i);
+    }
+    // Opaque draws of one mesh become one instanced draw; the order within a mesh is the
+    // submission order, so a frame draws the same way every time.
+    std::sort(g.opaque.begin(), g.opaque.end(), [&](uint32_t a, uint32_t b) {
+        const uint32_t ma = list.meshes()[a].mesh.index, mb = list.meshes()[b].mesh.index;
+        return ma != mb ? ma < mb : a < b;
+    });
+    const glm::vec3 fwd = camera.forward();
+    std::sort(g.order.begin(), g.order.end(), [&](uint32_t a, uint32_t b) {
+        const float da = glm::dot(glm::vec3(list.meshes()[a].model[3]) - camera.position, fwd);
+        const float db = glm::dot(glm::vec3(list.meshes()[b].model[3]) - camera.position, fwd);
+        return da > db;
+    });
+    g.instances.clear();
+    for (uint32_t i : g.opaque) g.appendInstance(list.meshes()[i], s);
+    for (uint32_t i : g.order) g.appendInstance(list.meshes()[i], s);
+    if (!g.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        // Orphan, then fill: the driver need not wait for last frame's draws.
+        const auto bytes = static_cast<GLsizeiptr>(g.instances.size() * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.instances.data());
+    }
+    for (size_t first = 0; first < g.opaque.size();) {
+        const MeshHandle mesh = list.meshes()[g.opaque[first]].mesh;
+        size_t end = first + 1;
+        while (end < g.opaque.size() && list.meshes()[g.opaque[end]].mesh.index == mesh.index) ++end;
+        g.drawInstances(mesh, first, end - first, stats);
+        first = end;
     }
 
     // Blob shadows over the opaque floor; depth-tested so they hide behind things.
@@ -499,18 +575,14 @@ void GlRenderer::render(const RenderList& list) {
         g.shadowBuffer.upload(g.shadowVerts);
         glBindVertexArray(g.shadowBuffer.vao);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.shadowVerts.size() / kShadowFloatsPerVertex));
+        ++stats.drawCalls;
     }
 
-    // Transparent meshes, far to near.
+    // Transparent meshes, far to near, one draw each.
     if (!g.order.empty()) {
-        const glm::vec3 fwd = camera.forward();
-        std::sort(g.order.begin(), g.order.end(), [&](uint32_t a, uint32_t b) {
-            const float da = glm::dot(glm::vec3(list.meshes()[a].model[3]) - camera.position, fwd);
-            const float db = glm::dot(glm::vec3(list.meshes()[b].model[3]) - camera.position, fwd);
-            return da > db;
-        });
         glUseProgram(g.litProgram);
-        for (uint32_t i : g.order) g.drawMesh(list.meshes()[i], s);
+        for (size_t k = 0; k < g.order.size(); ++k)
+            g.drawInstances(list.meshes()[g.order[k]].mesh, g.opaque.size() + k, 1, stats);
     }
 
     // Lines, then particles far to near.
@@ -536,6 +608,7 @@ void GlRenderer::render(const RenderList& list) {
         g.unlitBuffer.upload(g.unlitVerts);
         glBindVertexArray(g.unlitBuffer.vao);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.unlitVerts.size() / kUnlitFloatsPerVertex));
+        ++stats.drawCalls;
     }
 
     // UI in submission order.
@@ -578,6 +651,7 @@ void GlRenderer::render(const RenderList& list) {
         for (const Impl::UiBatch& b : g.uiBatches) {
             glBindTexture(GL_TEXTURE_2D, b.texture);
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            ++stats.drawCalls;
         }
     }
     glBindVertexArray(0);

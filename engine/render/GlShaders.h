@@ -4,24 +4,41 @@
 
 namespace engine::render::shaders {
 
-// Lit meshes. Locations: 0 position, 1 normal, 2 colour.
+// Lit meshes, drawn instanced. Per vertex: 0 position, 1 normal, 2 colour. Per instance: 3-6
+// model matrix columns, 7-9 normal matrix columns, 10 base colour, 11 emissive (rgb) and rim
+// strength (a), 12 gauge (x: on, y: filled fraction, z/w: mesh-space min/max y).
 inline constexpr const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aBaseColor;
+layout(location = 11) in vec4 aEmissiveRim;
+layout(location = 12) in vec4 aGauge;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out float vLocalY;
+flat out vec4 vBaseColor;
+flat out vec4 vEmissiveRim;
+flat out vec4 vGauge;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor;
     vLocalY = aPosition.y;
+    vBaseColor = aBaseColor;
+    vEmissiveRim = aEmissiveRim;
+    vGauge = aGauge;
     gl_Position = uViewProj * world;
 }
 )";
@@ -32,29 +49,28 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in float vLocalY;
-uniform vec4 uBaseColor;
-uniform vec3 uEmissive;
+flat in vec4 vBaseColor;
+flat in vec4 vEmissiveRim;
+flat in vec4 vGauge;        // x: on, y: filled fraction, z/w: mesh-space min/max y
 uniform vec3 uToLight;      // unit vector towards the light
 uniform vec3 uLightColor;   // colour * intensity
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
-uniform float uRim;
-uniform vec4 uGauge;        // x: on, y: filled fraction, z/w: mesh-space min/max y
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
-    vec4 base = uBaseColor * vColor;
+    vec4 base = vBaseColor * vColor;
     float lambert = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (ambient + uLightColor * lambert);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vEmissiveRim.a;
     c += rim * mix(vec3(1.0), base.rgb, 0.5);
-    c += uEmissive;
-    if (uGauge.x > 0.5) {
-        float t = (vLocalY - uGauge.z) / max(uGauge.w - uGauge.z, 1e-4);
-        if (t > uGauge.y) c *= 0.3;
+    c += vEmissiveRim.rgb;
+    if (vGauge.x > 0.5) {
+        float t = (vLocalY - vGauge.z) / max(vGauge.w - vGauge.z, 1e-4);
+        if (t > vGauge.y) c *= 0.3;
     }
     fragColor = vec4(c, base.a);
 }

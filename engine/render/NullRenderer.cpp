@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BlobShadowCaster.h"
+#include "engine/render/Frustum.h"
+
+#include <algorithm>
 
 #include <cassert>
 
@@ -43,14 +46,31 @@ void NullRenderer::destroyTexture(TextureHandle texture) { textures_.release(tex
 
 void NullRenderer::render(const RenderList& list) {
     RenderStats s;
+    Camera camera = list.settings.camera;
+    camera.setScreenSize(glm::max(screenSize(), glm::ivec2(1)));
+    const Frustum frustum(camera.viewProjectionMatrix());
+    visibleOpaqueMeshes_.clear();
     for (const MeshDraw& draw : list.meshes()) {
         if (!isValid(draw.mesh)) {
             ++s.skippedMeshes;
             continue;
         }
         ++s.meshes;
-        if (draw.castShadow && blobShadowFor(bounds_[draw.mesh.index], draw.model, list.settings)) ++s.blobShadows;
+        const Bounds& bounds = bounds_[draw.mesh.index];
+        if (draw.castShadow && blobShadowFor(bounds, draw.model, list.settings)) ++s.blobShadows;
+        if (!frustum.intersectsBounds(bounds, draw.model)) {
+            ++s.culledMeshes;
+            continue;
+        }
+        // The batches a window would draw: one per mesh among the opaque, one per transparent.
+        if (draw.material && draw.material->transparent)
+            ++s.meshBatches;
+        else
+            visibleOpaqueMeshes_.push_back(draw.mesh.index);
     }
+    std::sort(visibleOpaqueMeshes_.begin(), visibleOpaqueMeshes_.end());
+    s.meshBatches += static_cast<uint32_t>(
+        std::unique(visibleOpaqueMeshes_.begin(), visibleOpaqueMeshes_.end()) - visibleOpaqueMeshes_.begin());
     s.blobShadows += static_cast<uint32_t>(list.blobShadows().size());
     s.lineStrips = static_cast<uint32_t>(list.lines().size());
     s.particles = static_cast<uint32_t>(list.particles().size());
@@ -63,6 +83,8 @@ void NullRenderer::render(const RenderList& list) {
     }
     last_ = s;
     total_.meshes += s.meshes;
+    total_.culledMeshes += s.culledMeshes;
+    total_.meshBatches += s.meshBatches;
     total_.skippedMeshes += s.skippedMeshes;
     total_.blobShadows += s.blobShadows;
     total_.lineStrips += s.lineStrips;

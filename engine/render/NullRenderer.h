@@ -38,6 +38,7 @@ public:
 private:
     HandlePool meshes_;
     std::vector<Bounds> bounds_;
+    std::vector<uint32_t> visibleOpaqueMeshes_;  // scratch of render(), reused
     HandlePool textures_;
     glm::ivec2 screenSize_;
     RenderStats last_;

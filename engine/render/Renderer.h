@@ -21,7 +21,10 @@ namespace engine::render {
 
 /// Counts of what one render() call was given (after dropping invalid items).
 struct RenderStats {
-    uint32_t meshes = 0;
+    uint32_t meshes = 0;         ///< valid mesh draws submitted, culled ones included
+    uint32_t culledMeshes = 0;   ///< of those, outside the camera's view: not drawn
+    uint32_t meshBatches = 0;    ///< instanced draws: one per mesh among the visible opaque ones, one per transparent
+    uint32_t drawCalls = 0;      ///< every draw call the frame issued (0 for the headless renderer)
     uint32_t skippedMeshes = 0;  ///< stale or null mesh handles
     uint32_t blobShadows = 0;    ///< from shadow casters plus explicit blobs
     uint32_t lineStrips = 0;

@@ -285,3 +285,32 @@ TEST_F(GlRendererTest, StaleMeshesAndMissingTexturesAreSkipped) {
     EXPECT_EQ(pixel(img, 5, 5), glm::ivec4(255, 255, 0, 255));
     EXPECT_EQ(pixel(img, 80, 60), glm::ivec4(0, 0, 0, 255));
 }
+
+TEST_F(GlRendererTest, MeshesSharingAMeshDrawInOneInstancedCallAndUnseenOnesAreCulled) {
+    const MeshHandle box = renderer_->primitive(PrimitiveShape::Box);
+    const MeshHandle sphere = renderer_->primitive(PrimitiveShape::Sphere);
+    MaterialInstance red = colour(0.9f, 0.2f, 0.2f), blue = colour(0.2f, 0.3f, 0.9f), glass = colour(0.5f, 0.9f, 0.9f);
+    glass.transparent = true;
+    // 25 fighters of a box body and a sphere head, alternating materials, all in view.
+    for (int i = 0; i < 25; ++i) {
+        const glm::vec3 p(-2.0f + 1.0f * float(i % 5), 0.3f, -1.0f + 0.8f * float(i / 5));
+        list.addMesh(box, at(p, glm::vec3(0.3f)), i % 2 ? &red : &blue);
+        list.addMesh(sphere, at(p + glm::vec3(0.0f, 0.4f, 0.0f), glm::vec3(0.2f)), &red);
+    }
+    list.addMesh(box, at({0.0f, 0.5f, -20.0f}), &red);    // behind the camera
+    list.addMesh(box, at({60.0f, 0.5f, 0.0f}), &blue);    // far off to the side
+    list.addMesh(sphere, at({0.5f, 1.0f, 0.0f}), &glass);  // transparent: its own draw
+    list.addMesh(sphere, at({-0.5f, 1.0f, 0.0f}), &glass);
+    const Image img = frame();
+    const RenderStats& s = renderer_->lastFrameStats();
+    EXPECT_EQ(s.meshes, 54u);
+    EXPECT_EQ(s.culledMeshes, 2u);
+    EXPECT_EQ(s.meshBatches, 4u);  // boxes, spheres, and the two transparent spheres
+    EXPECT_EQ(s.drawCalls, 5u);    // and the blob shadows
+    // Both materials of the shared box mesh reach the screen: red and blue bodies side by side.
+    const auto redBody = camera().worldToScreenPoint({-1.0f, 0.3f, -1.0f});   // i = 1
+    const auto blueBody = camera().worldToScreenPoint({-2.0f, 0.3f, -1.0f});  // i = 0
+    const glm::ivec4 r = pixel(img, int(redBody.x), int(redBody.y)), b = pixel(img, int(blueBody.x), int(blueBody.y));
+    EXPECT_GT(r.r, r.b);
+    EXPECT_GT(b.b, b.r);
+}

@@ -92,3 +92,22 @@ TEST(NullRenderer, CountsTextWithoutBakingAFontAtlas) {
         }
     }
 }
+
+TEST(NullRenderer, CountsTheBatchesAndCullsLikeAWindow) {
+    NullRenderer r;
+    MaterialInstance solid, glass;
+    glass.transparent = true;
+    RenderList list;
+    list.settings.camera.position = {0.0f, 4.0f, -6.0f};
+    list.settings.camera.lookAt({0.0f, 0.5f, 0.0f});
+    const MeshHandle box = r.primitive(PrimitiveShape::Box);
+    for (int i = 0; i < 10; ++i) list.addMesh(box, glm::translate(glm::mat4(1.0f), {0.3f * float(i), 0.5f, 0}), &solid);
+    list.addMesh(r.primitive(PrimitiveShape::Sphere), glm::mat4(1.0f), &glass);
+    list.addMesh(r.primitive(PrimitiveShape::Sphere), glm::mat4(1.0f), &glass);
+    list.addMesh(box, glm::translate(glm::mat4(1.0f), {0.0f, 0.5f, -30.0f}), &solid);  // behind the camera
+    r.render(list);
+    EXPECT_EQ(r.lastFrameStats().meshes, 13u);
+    EXPECT_EQ(r.lastFrameStats().culledMeshes, 1u);
+    EXPECT_EQ(r.lastFrameStats().meshBatches, 3u);
+    EXPECT_EQ(r.lastFrameStats().drawCalls, 0u);
+}
