@@ -65,44 +65,59 @@ std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::pat
     return bytes;
 }
 
-bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                      const AtomicWriteOptions& options) {
     std::error_code ec;
     const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(parent, ec)) std::filesystem::create_directories(parent, ec);
+    if (options.createParentDirectory && !std::filesystem::is_directory(parent, ec))
+        std::filesystem::create_directories(parent, ec);
 
+    AtomicWriteResult result;
+    auto fail = [&result](AtomicWriteStep step, int error) {
+        result.failedStep = step;
+        result.error = error;
+        return result;
+    };
     // The process id keeps two processes writing the same file from sharing a temporary.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reportErrno("Cannot create", temporary, errno);
-        return false;
-    }
+    result.temporary = path;
+    result.temporary += ".tmp." + std::to_string(::getpid());
+    const char* temporary = result.temporary.c_str();
+    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(options.permissions));
+    if (fd < 0) return fail(AtomicWriteStep::Open, errno);
     if (!writeFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temporary.c_str());
-        reportErrno("Cannot write", temporary, error);
-        return false;
+        ::unlink(temporary);
+        return fail(AtomicWriteStep::Write, error);
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        reportErrno("Cannot write", temporary, error);
-        return false;
+        ::unlink(temporary);
+        return fail(AtomicWriteStep::Close, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary, path.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        reportErrno("Cannot replace", path, error);
-        return false;
+        ::unlink(temporary);
+        return fail(AtomicWriteStep::Rename, error);
     }
     // Sync the directory so the rename itself survives a power cut; failing that is harmless.
     if (const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return result;
+}
+
+bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const AtomicWriteResult result = writeFileAtomically(path, bytes);
+    switch (result.failedStep) {
+        case AtomicWriteStep::None: return true;
+        case AtomicWriteStep::Open: reportErrno("Cannot create", result.temporary, result.error); break;
+        case AtomicWriteStep::Write:
+        case AtomicWriteStep::Close: reportErrno("Cannot write", result.temporary, result.error); break;
+        case AtomicWriteStep::Rename: reportErrno("Cannot replace", path, result.error); break;
+    }
+    return false;
 }
 
 }  // namespace engine::platform

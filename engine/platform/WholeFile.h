@@ -16,10 +16,31 @@ bool fileExists(const std::filesystem::path& path);
 /// The whole content; nullopt (and an error line) when the file is missing or unreadable.
 std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::path& path);
 
+/// How writeFileAtomically treats the target's folder and the new file.
+struct AtomicWriteOptions {
+    bool createParentDirectory = true;  // false: a missing folder fails the write at Open
+    unsigned permissions = 0644;        // of a newly written file, before the umask
+};
+
+/// The step at which an atomic write stopped; None when it succeeded.
+enum class AtomicWriteStep { None, Open, Write, Close, Rename };
+
+struct AtomicWriteResult {
+    AtomicWriteStep failedStep = AtomicWriteStep::None;
+    int error = 0;                     // the system's error number at that step
+    std::filesystem::path temporary;   // the file the data went to before the rename
+    explicit operator bool() const { return failedStep == AtomicWriteStep::None; }
+};
+
 /// Replaces the file with `bytes` atomically: the data goes to a temporary file beside it,
 /// which is synced and renamed over the target, so a crash leaves either the old or the new
-/// content, never a mix. Creates the parent directory when missing. False (and an error line)
-/// on failure, with the old file untouched.
+/// content, never a mix. On failure the temporary is removed and the old file is untouched.
+/// Logs nothing: the caller reports the failed step in its own words.
+AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                      const AtomicWriteOptions& options = {});
+
+/// writeFileAtomically with the parent directory created when missing. False (and an error
+/// line) on failure, with the old file untouched.
 bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace engine::platform
