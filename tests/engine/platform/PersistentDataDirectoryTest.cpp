@@ -135,17 +135,19 @@ TEST(WholeFile, AtomicWriteNamesTheStepThatFailedLogsNothingAndLeavesNoTemporary
         SCOPED_TRACE(c.what);
         ScratchDirectory dir;
         c.prepare(dir.path());
-        std::size_t entriesBefore = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) ++entriesBefore;
+        auto entries = [&dir] {
+            std::size_t count = 0;
+            for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) ++count;
+            return count;
+        };
+        const std::size_t entriesBefore = entries();
         LogCapture log;
         const AtomicWriteResult result = writeFileAtomically(dir / c.target, std::vector<std::uint8_t>{1, 2, 3}, c.options);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.failedStep, c.failedStep);
         EXPECT_EQ(result.error, c.error) << std::strerror(result.error);
         EXPECT_TRUE(log.lines().empty());
-        std::size_t entriesAfter = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) ++entriesAfter;
-        EXPECT_EQ(entriesAfter, entriesBefore) << "no folder made, no temporary left";
+        EXPECT_EQ(entries(), entriesBefore) << "no folder made, no temporary left";
     }
 }
 
