@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
-#include "GameFramework/GameState.h"
+#include "GameFramework/Core/GameState.h"
 #include "GameTypes.h"
 
 GameSession::GameSession(const RunOptions& options, engine::render::Window* window) : options_(options), window_(window) {

@@ -8,7 +8,7 @@
 #include "GameSession.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Window.h"
-#include "GameFramework/EC/Entity.h"
+#include "GameFramework/EC/Core/Entity.h"
 
 namespace {
 void printSummary(GameSession& session, const RunOptions& options) {

@@ -5,13 +5,14 @@
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/ClickerModule/ClickerTypes.h"
-#include "GameFramework/EC/FightingAndPropTypes.h"
-#include "GameFramework/EC/LifeAndPresentationTypes.h"
-#include "GameFramework/EC/MovementTypes.h"
+#include "GameFramework/EC/Fighting/FightingAndPropTypes.h"
+#include "GameFramework/EC/Life/LifeAndPresentationTypes.h"
+#include "GameFramework/EC/Movement/MovementTypes.h"
 #include "GameFramework/Effectors/EffectorTypes.h"
 #include "GameFramework/FrameworkTypes.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/InputFramework/InputTypes.h"
+#include "GameFramework/EC/InputTranslation/InputTypes.h"
+#include "GameFramework/POI/POITypes.h"
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/MechanicTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::EC::RegisterMovementTypes(registry);
     Splines::RegisterSplineTypes(registry);
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
+    GameFramework::POI::RegisterPOITypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
     GameFramework::RegisterShellTypes(registry);
     GameFramework::RegisterPlayerTypes(registry);

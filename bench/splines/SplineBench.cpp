@@ -9,8 +9,8 @@
 
 #include "bench/common/AllocationCounter.h"
 #include "engine/core/World.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "Splines/Spline.h"
 #include "Splines/SplineHandle.h"
 #include "Splines/SplineMovementMode.h"

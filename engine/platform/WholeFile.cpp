@@ -90,22 +90,27 @@ std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::pat
     return bytes;
 }
 
-bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                      const AtomicWriteOptions& options) {
     std::error_code ec;
     const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(parent, ec)) std::filesystem::create_directories(parent, ec);
+    if (options.createParentDirectory && !std::filesystem::is_directory(parent, ec))
+        std::filesystem::create_directories(parent, ec);
 
+    AtomicWriteResult result;
+    auto fail = [&result](AtomicWriteStep step, int error) {
+        result.failedStep = step;
+        result.error = error;
+        return result;
+    };
     // A fresh name, created exclusively: the temporary can never be a file or a link that was
     // already there (a planted link would otherwise redirect the write), and two writers of the
     // same file, in one process or two, never share a temporary.
     t_writeStep = 0;
-    std::filesystem::path temporary;
-    const int fd = createUniqueTemporary(path, temporary);
-    if (fd < 0) {
-        reportErrno("Cannot create", temporary, errno);
-        return false;
-    }
-    bool written = writeFully(fd, bytes.data(), bytes.size());
+    const int fd = createUniqueTemporary(path, result.temporary);
+    if (fd < 0) return fail(AtomicWriteStep::Open, errno);
+    const char* temporary = result.temporary.c_str();
+    bool written = ::fchmod(fd, static_cast<mode_t>(options.permissions)) == 0 && writeFully(fd, bytes.data(), bytes.size());
     if (written) {
         probeWriteStep();
         written = ::fsync(fd) == 0;
@@ -113,23 +118,20 @@ bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8
     if (!written) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temporary.c_str());
-        reportErrno("Cannot write", temporary, error);
-        return false;
+        ::unlink(temporary);
+        return fail(AtomicWriteStep::Write, error);
     }
     probeWriteStep();
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        reportErrno("Cannot write", temporary, error);
-        return false;
+        ::unlink(temporary);
+        return fail(AtomicWriteStep::Close, error);
     }
     probeWriteStep();
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary, path.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        reportErrno("Cannot replace", path, error);
-        return false;
+        ::unlink(temporary);
+        return fail(AtomicWriteStep::Rename, error);
     }
     probeWriteStep();
     // Sync the directory so the rename itself survives a power cut; failing that is harmless.
@@ -137,7 +139,19 @@ bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return result;
+}
+
+bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const AtomicWriteResult result = writeFileAtomically(path, bytes);
+    switch (result.failedStep) {
+        case AtomicWriteStep::None: return true;
+        case AtomicWriteStep::Open: reportErrno("Cannot create", result.temporary, result.error); break;
+        case AtomicWriteStep::Write:
+        case AtomicWriteStep::Close: reportErrno("Cannot write", result.temporary, result.error); break;
+        case AtomicWriteStep::Rename: reportErrno("Cannot replace", path, result.error); break;
+    }
+    return false;
 }
 
 }  // namespace engine::platform

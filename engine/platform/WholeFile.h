@@ -16,15 +16,36 @@ bool fileExists(const std::filesystem::path& path);
 /// The whole content; nullopt (and an error line) when the file is missing or unreadable.
 std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::path& path);
 
+/// How writeFileAtomically treats the target's folder and the new file.
+struct AtomicWriteOptions {
+    bool createParentDirectory = true;  // false: a missing folder fails the write at Open
+    unsigned permissions = 0644;        // exactly the new file's mode (the umask does not change it)
+};
+
+/// The step at which an atomic write stopped; None when it succeeded.
+enum class AtomicWriteStep { None, Open, Write, Close, Rename };
+
+struct AtomicWriteResult {
+    AtomicWriteStep failedStep = AtomicWriteStep::None;
+    int error = 0;                     // the system's error number at that step
+    std::filesystem::path temporary;   // the file the data went to before the rename
+    explicit operator bool() const { return failedStep == AtomicWriteStep::None; }
+};
+
 /// Replaces the file with `bytes` atomically: the data goes to a fresh temporary file beside it
-/// (a unique name created exclusively, mode 0600, never an existing file or link), which is
-/// synced and renamed over the target, so a crash leaves either the old or the new
-/// content, never a mix. Creates the parent directory when missing. False (and an error line)
-/// on failure, with the old file untouched.
+/// (a unique name created exclusively, so never an existing file or a planted link), which is
+/// synced and renamed over the target, so a crash leaves either the old or the new content,
+/// never a mix; two writers of one file never share a temporary. On failure the temporary is removed and the old file is untouched.
+/// Logs nothing: the caller reports the failed step in its own words.
+AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                      const AtomicWriteOptions& options = {});
+
+/// writeFileAtomically with the parent directory created when missing. False (and an error
+/// line) on failure, with the old file untouched.
 bool writeAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 namespace testing {
-/// Crash tests only: called with 0, 1, 2, ... at each point of writeAllBytes where the process
+/// Crash tests only: called with 0, 1, 2, ... at each point of an atomic write where the process
 /// may die (before each 16 KiB piece, the sync, the close, the rename and the folder sync), so a
 /// child process can be stopped at every one of them. Null, the default, costs a branch.
 using WriteStepProbe = void (*)(int step);

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -13,10 +13,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/LifeComponent.h"
-#include "GameFramework/EC/PropComponent.h"
-#include "GameFramework/EC/VisualComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Life/LifeComponent.h"
+#include "GameFramework/EC/Props/PropComponent.h"
+#include "GameFramework/EC/Presentation/VisualComponent.h"
 
 using GameFramework::EC::DamageParams;
 using GameFramework::EC::Entity;

@@ -1,11 +1,11 @@
 #include "Arena/FireHat.h"
 
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/EC/PropComponent.h"
+#include "GameFramework/EC/Props/PropComponent.h"
 
 namespace {
 // The opponent's brain lives in another module; it is found by its registered name so that the

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"

@@ -10,9 +10,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
-#include "GameFramework/EC/PropComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
+#include "GameFramework/EC/Props/PropComponent.h"
 
 using GameFramework::EC::DamageParams;
 using GameFramework::EC::Entity;

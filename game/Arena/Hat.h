@@ -23,9 +23,9 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/EventHook.h"
 #include "engine/core/Ref.h"
-#include "GameFramework/EC/DamageParams.h"
-#include "GameFramework/EC/Prop.h"
-#include "GameFramework/EC/PropComponent.h"  // complete for the inline Prop::HandlerComponent()
+#include "GameFramework/EC/Life/DamageParams.h"
+#include "GameFramework/EC/Props/Prop.h"
+#include "GameFramework/EC/Props/PropComponent.h"  // complete for the inline Prop::HandlerComponent()
 
 namespace engine {
 class Template;

@@ -9,14 +9,14 @@
 #include "Arena/Hat.h"
 #include "Arena/JumpSmashHat.h"
 #include "Arena/MaterialChanger.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/HookArgument.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/MeshRenderer.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 
 namespace {
 

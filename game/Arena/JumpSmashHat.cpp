@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/LifeComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Life/LifeComponent.h"
 #include "GameFramework/Utility/Utils.h"
 
 using GameFramework::EC::DamageParams;

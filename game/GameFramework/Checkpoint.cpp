@@ -1,6 +1,6 @@
 #include "GameFramework/Checkpoint.h"
 
-#include "GameFramework/EC/LifeComponent.h"
+#include "GameFramework/EC/Life/LifeComponent.h"
 #include "GameFramework/POI/PointOfInterest.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,9 +1,9 @@
 #include "GameFramework/FrameworkTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/EC/ECSettings.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FactionComponent.h"
+#include "GameFramework/EC/Core/ECSettings.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Core/FactionComponent.h"
 #include "GameFramework/Utility/Ranges.h"
 
 namespace GameFramework {

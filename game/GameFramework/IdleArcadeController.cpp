@@ -1,8 +1,8 @@
 #include "GameFramework/IdleArcadeController.h"
 
-#include "GameFramework/EC/AnimationComponent.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Presentation/AnimationComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "GameFramework/FundsDisplay.h"
 #include "engine/core/SceneObject.h"
 

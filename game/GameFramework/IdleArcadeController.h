@@ -2,8 +2,8 @@
 // A player controller that carries items on a stack: every frame `isCarrying` follows whether the
 // stack holds anything, and the animation component's bool "Carrying" with it.
 
-#include "GameFramework/EC/AnimationComponent.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Presentation/AnimationComponent.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "GameFramework/PlayerController.h"
 
 namespace GameFramework {

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "GameFramework/EC/Entity.h"
+#include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/FundsDisplay.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"

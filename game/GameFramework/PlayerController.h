@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "GameFramework/EC/Entity.h"
+#include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/InputFramework/IInputEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

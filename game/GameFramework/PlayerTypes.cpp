@@ -2,9 +2,9 @@
 
 #include "GameFramework/BonusSection.h"
 #include "GameFramework/Checkpoint.h"
-#include "GameFramework/EC/AnimationComponent.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/FightingComponent1.h"
+#include "GameFramework/EC/Presentation/AnimationComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "GameFramework/IdleArcadeController.h"
 #include "GameFramework/POI/PointOfInterest.h"
 #include "GameFramework/PlayerController.h"

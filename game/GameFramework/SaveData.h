@@ -3,7 +3,7 @@
 // order a freshly built dictionary of the class library enumerates, so a save written from
 // it matches the real formatter's output).
 
-#include "Widgets/ShopItemInfo.h"
+#include "GameFramework/ShopItemInfo.h"
 #include "engine/serialization/NrbfGraph.h"
 
 #include <cstdint>

@@ -2,11 +2,10 @@
 
 #include "GameFramework/SaveFileFormat.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <system_error>
@@ -35,19 +34,6 @@ bool readWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, std::strin
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         why = "read failed";
         return false;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
     }
     return true;
 }
@@ -112,41 +98,21 @@ fs::path keepDamagedSaveCopy(const fs::path& path) {
 
 bool storeSaveFile(const fs::path& path, const SaveData& data) {
     const std::vector<uint8_t> bytes = writeSaveFile(data);
-    fs::path temp = path;
-    temp += ".tmp";
-    auto failWith = [&](const char* step) {
-        engine::log::error("Could not write the save file " + path.string() + ": " + step + ": " + std::strerror(errno));
-        return false;
-    };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return failWith("open");
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        return failWith("write");
+    // The save's folder is the persistent data directory, made by whoever resolves it and never
+    // here; the file is readable by its owner only.
+    const engine::platform::AtomicWriteResult written =
+        engine::platform::writeFileAtomically(path, bytes, {.createParentDirectory = false, .permissions = 0600});
+    if (written) return true;
+    const char* step = "open";
+    switch (written.failedStep) {
+        case engine::platform::AtomicWriteStep::None:
+        case engine::platform::AtomicWriteStep::Open: step = "open"; break;
+        case engine::platform::AtomicWriteStep::Write: step = "write"; break;
+        case engine::platform::AtomicWriteStep::Close: step = "close"; break;
+        case engine::platform::AtomicWriteStep::Rename: step = "rename"; break;
     }
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return failWith("close");
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return failWith("rename");
-    }
-    // Make the rename itself durable.
-    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    engine::log::error("Could not write the save file " + path.string() + ": " + step + ": " + std::strerror(written.error));
+    return false;
 }
 
 bool isSafeSaveFileName(std::string_view name) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/TypeNames.h"
+#include "GameFramework/Core/TypeNames.h"
 
 namespace Mechanics {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "Splines/Spline.h"
 
 namespace Splines {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "GameFramework/EC/MovementMode.h"
+#include "GameFramework/EC/Movement/MovementMode.h"
 #include "Splines/SplineMovementModeInfo.h"
 
 namespace Splines {

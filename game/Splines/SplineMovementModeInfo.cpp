@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "GameFramework/EC/MovementComponent.h"
-#include "GameFramework/EC/MovementMath.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
+#include "GameFramework/EC/Movement/MovementMath.h"
 #include "GameFramework/Utility/Ranges.h"
 #include "Splines/Spline.h"
 #include "Splines/SplineMovementMode.h"

@@ -5,7 +5,7 @@
 #include "engine/animation/AnimatedPropertyReceiver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 
 engine::anim::AnimatedPropertyReceiver* BlendWeightSetter::Receiver() {
     for (const auto& c : sceneObject().components()) {

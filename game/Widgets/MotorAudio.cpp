@@ -3,9 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "GameFramework/EC/BobbingMovementMode.h"
-#include "GameFramework/EC/MovementComponent.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Movement/BobbingMovementMode.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 #include "GameFramework/Utility/Utils.h"
 
 using GameFramework::EC::BobbingMovementMode;

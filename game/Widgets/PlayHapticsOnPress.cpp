@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/UiButton.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 #include "GameFramework/GameManager.h"
 
 void PlayHapticsOnPress::onCreate() {

@@ -6,7 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 
 void RendererGrid::onCreate() {
     if (generatedInEditMode) return;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 
 void RigidbodyFollower::onCreate() {
     rb = getComponent<engine::Rigidbody>();

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 
 void Transformer::MoveToTransform(bool position, bool rotation, bool scale, const glm::vec3& targetPos,
                                   const glm::vec3& rotationDegrees, const glm::vec3& targetScl, float totalTime,

@@ -6,7 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "Widgets/BlendWeightSetter.h"
 #include "Widgets/ContentFollowButton.h"
 #include "Widgets/CustomInputModule.h"

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/core/Template.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "Splines/SplineMovementMode.h"
 #include "SplineTestSupport.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Layers.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/EC/FightingRoster.h"
+#include "GameFramework/EC/Fighting/FightingRoster.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/GameState.h"
+#include "GameFramework/Core/GameState.h"
 #include "GameTypes.h"
 
 namespace gametest {

@@ -2,7 +2,7 @@
 // A list entry in which a designer picks a concrete ActionDescription and sets its fields:
 // {"type": "LinearActionDescription", "name": "Collect", ...}.
 
-#include "GameFramework/Archetype.h"
+#include "GameFramework/Core/Archetype.h"
 #include "GameFramework/ClickerModule/ActionDescription.h"
 
 namespace GameFramework::ClickerModule {

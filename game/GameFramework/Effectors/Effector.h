@@ -15,7 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "GameFramework/Archetype.h"
+#include "GameFramework/Core/Archetype.h"
 #include "GameFramework/Effectors/EffectorProperty.h"
 
 namespace engine {

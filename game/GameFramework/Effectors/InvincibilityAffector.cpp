@@ -1,9 +1,9 @@
 #include "GameFramework/Effectors/InvincibilityAffector.h"
 
-#include "GameFramework/EC/LifeComponent.h"
+#include "GameFramework/EC/Life/LifeComponent.h"
 #include "GameFramework/Effectors/SetAndRevertRoutine.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/Utility/EntityLookup.h"
+#include "GameFramework/EC/Core/EntityLookup.h"
 
 namespace GameFramework::Effectors {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "GameFramework/Effectors/SetAndRevertRoutine.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/Utility/EntityLookup.h"
+#include "GameFramework/EC/Core/EntityLookup.h"
 
 namespace GameFramework::Effectors {
 

@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/EC/AnimationComponent.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Presentation/AnimationComponent.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/Utility/EntityLookup.h"
+#include "GameFramework/EC/Core/EntityLookup.h"
 
 namespace GameFramework::POI {
 

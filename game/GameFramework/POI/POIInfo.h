@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EventHook.h"
 #include "engine/core/Ref.h"
-#include "GameFramework/EC/AnimState.h"
+#include "GameFramework/EC/Presentation/AnimState.h"
 #include "GameFramework/POI/POIAction.h"
 #include "GameFramework/POI/TriggerType.h"
 

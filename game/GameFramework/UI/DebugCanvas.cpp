@@ -2,7 +2,7 @@
 
 #include "GameFramework/GameManager.h"
 #include "GameFramework/UI/UIManager.h"
-#include "Widgets/HandPointer.h"
+#include "GameFramework/UI/HandPointer.h"
 
 namespace GameFramework::UI {
 

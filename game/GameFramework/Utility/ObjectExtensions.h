@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/TypeNames.h"
+#include "GameFramework/Core/TypeNames.h"
 #include "GameFramework/Utility/EvaluateReferenceAttribute.h"
 
 namespace GameFramework::Utility::ObjectExtenstions {

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "GameFramework/TypeNames.h"
+#include "GameFramework/Core/TypeNames.h"
 
 namespace GameFramework::Utility {
 

@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/Archetype.h"
-#include "GameFramework/EC/ECSettings.h"
+#include "GameFramework/Core/Archetype.h"
+#include "GameFramework/EC/Core/ECSettings.h"
 #include "GameTypes.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/EntityComponent.h"
-#include "GameFramework/EC/FactionComponent.h"
-#include "GameFramework/Utility/EntityLookup.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Core/EntityComponent.h"
+#include "GameFramework/EC/Core/FactionComponent.h"
+#include "GameFramework/EC/Core/EntityLookup.h"
 #include "GameTypes.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "GameFramework/EC/DirectionalMovementMode.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Movement/DirectionalMovementMode.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "TranslationTestSupport.h"
 
 using namespace GameFramework::EC;

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
-#include "GameFramework/EC/TransformInputTranslationMode.h"
+#include "GameFramework/EC/InputTranslation/TransformInputTranslationMode.h"
 #include "TranslationTestSupport.h"
 
 using namespace GameFramework::InputFramework;

@@ -3,13 +3,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
-#include "GameFramework/EC/DirectionalMovementMode.h"
-#include "GameFramework/EC/DraggingInputTranslationMode.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/EventInputTranslationMode.h"
-#include "GameFramework/EC/InputTranslationComponent.h"
-#include "GameFramework/EC/MovementComponent.h"
-#include "GameFramework/EC/TransformInputTranslationMode.h"
+#include "GameFramework/EC/Movement/DirectionalMovementMode.h"
+#include "GameFramework/EC/InputTranslation/DraggingInputTranslationMode.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/InputTranslation/EventInputTranslationMode.h"
+#include "GameFramework/EC/InputTranslation/InputTranslationComponent.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
+#include "GameFramework/EC/InputTranslation/TransformInputTranslationMode.h"
 #include "TranslationTestSupport.h"
 
 using namespace GameFramework::InputFramework;

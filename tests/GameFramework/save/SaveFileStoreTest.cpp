@@ -4,6 +4,8 @@
 #include "TempDir.h"
 #include "engine/core/Log.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 TEST(SaveFileStore, MissingFileGivesEmptyDataWithoutAnError) {
@@ -77,6 +79,16 @@ TEST(SaveFileStore, UnwritableDirectoryFailsWithAnErrorAndKeepsTheOldFile) {
     EXPECT_FALSE(storeSaveFile(dir / "no-such-dir" / "save.dat", SaveData{}));
     ASSERT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
     EXPECT_NE(log.texts(engine::LogLevel::Error)[0].find("no-such-dir/save.dat: open"), std::string::npos);
+}
+
+TEST(SaveFileStore, StoredFileIsReadableByItsOwnerOnly) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(0);
+    const bool stored = storeSaveFile(dir / "save.dat", SaveData{});
+    ::umask(oldMask);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::filesystem::status(dir / "save.dat").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(SaveFileStore, OnlyPlainFileNamesAreSafe) {

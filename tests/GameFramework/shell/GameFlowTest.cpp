@@ -3,7 +3,7 @@
 #include "GameFramework/Checkpoint.h"
 #include "GameFramework/GameEvents.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/GameState.h"
+#include "GameFramework/Core/GameState.h"
 #include "GameFramework/LevelManager.h"
 #include "GameFramework/SaveManager.h"
 #include "GameFramework/UI/UIManager.h"

@@ -3,7 +3,7 @@
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
 #include "ShellTestSupport.h"
-#include "Widgets/MusicManager.h"
+#include "GameFramework/UI/MusicManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"

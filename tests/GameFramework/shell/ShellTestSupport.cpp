@@ -8,7 +8,7 @@
 #include "GameFramework/CameraManager.h"
 #include "GameFramework/Checkpoint.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/GameState.h"
+#include "GameFramework/Core/GameState.h"
 #include "GameFramework/LevelManager.h"
 #include "GameFramework/SaveFileStore.h"
 #include "GameTypes.h"

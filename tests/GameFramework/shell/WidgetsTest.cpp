@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
-#include "Widgets/HandPointer.h"
-#include "Widgets/ScreenFader.h"
+#include "GameFramework/UI/HandPointer.h"
+#include "GameFramework/UI/ScreenFader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiImage.h"
 

@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
-#include "GameFramework/GameState.h"
+#include "GameFramework/Core/GameState.h"
 #include "Widgets/BlendWeightSetter.h"
 #include "Widgets/Flow.h"
 #include "Widgets/GradientBg.h"

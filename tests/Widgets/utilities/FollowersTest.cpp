@@ -4,7 +4,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CameraComponent.h"
-#include "GameFramework/EC/ObjectText.h"
+#include "GameFramework/EC/Core/ObjectText.h"
 #include "Widgets/LookAtCamera.h"
 #include "Widgets/RigidbodyFollower.h"
 

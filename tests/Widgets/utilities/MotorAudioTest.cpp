@@ -3,9 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipGenerator.h"
-#include "GameFramework/EC/BobbingMovementMode.h"
-#include "GameFramework/EC/Entity.h"
-#include "GameFramework/EC/MovementComponent.h"
+#include "GameFramework/EC/Movement/BobbingMovementMode.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Movement/MovementComponent.h"
 #include "Widgets/MotorAudio.h"
 
 #include "UtilitiesFixture.h"

@@ -6,11 +6,15 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,59 @@ TEST(WholeFile, FailedReplaceLeavesTheTargetAsItWasAndNoTemporary) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+TEST(WholeFile, AtomicWriteNamesTheStepThatFailedLogsNothingAndLeavesNoTemporary) {
+    struct Case {
+        const char* what;
+        void (*prepare)(const std::filesystem::path& dir);
+        const char* target;  // below the scratch directory
+        AtomicWriteOptions options;
+        AtomicWriteStep failedStep;
+        int error;
+    };
+    const Case cases[] = {
+        {"a missing folder that may not be created", [](const std::filesystem::path&) {}, "missing/save.dat",
+         {.createParentDirectory = false}, AtomicWriteStep::Open, ENOENT},
+        {"a plain file where the folder should be",
+         [](const std::filesystem::path& dir) { ASSERT_TRUE(writeAllBytes(dir / "plain", std::vector<std::uint8_t>{1})); },
+         "plain/save.dat", {}, AtomicWriteStep::Open, ENOTDIR},
+        {"a non-empty directory in the target's place",
+         [](const std::filesystem::path& dir) { std::filesystem::create_directories(dir / "save.dat" / "inside"); }, "save.dat",
+         {}, AtomicWriteStep::Rename, EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        c.prepare(dir.path());
+        auto entries = [&dir] {
+            std::size_t count = 0;
+            for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) ++count;
+            return count;
+        };
+        const std::size_t entriesBefore = entries();
+        LogCapture log;
+        const AtomicWriteResult result = writeFileAtomically(dir / c.target, std::vector<std::uint8_t>{1, 2, 3}, c.options);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.failedStep, c.failedStep);
+        EXPECT_EQ(result.error, c.error) << std::strerror(result.error);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(entries(), entriesBefore) << "no folder made, no temporary left";
+    }
+}
+
+TEST(WholeFile, AtomicWriteGivesTheNewFileTheRequestedPermissions) {
+    ScratchDirectory dir;
+    const mode_t oldMask = ::umask(022);
+    for (unsigned permissions : {0600u, 0644u}) {
+        const auto file = dir / ("file-" + std::to_string(permissions));
+        ASSERT_TRUE(writeFileAtomically(file, std::vector<std::uint8_t>{7}, {.permissions = permissions}));
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777u, permissions);
+        EXPECT_EQ(readAllBytes(file), std::vector<std::uint8_t>{7});
+    }
+    ::umask(oldMask);
 }
 
 TEST(WholeFile, ReadingAMissingFileIsReportedAndGivesNothing) {

@@ -1,0 +1,23 @@
+#include "GameFramework/EC/Fighting/FightingRoster.h"
+
+#include <utility>
+
+namespace GameFramework::EC {
+
+namespace {
+FightingRoster::Provider& provider() {
+    static FightingRoster::Provider p;
+    return p;
+}
+}  // namespace
+
+void FightingRoster::Set(Provider p) { provider() = std::move(p); }
+
+void FightingRoster::StandingFighters(std::vector<Entity*>& out) {
+    out.clear();
+    if (provider()) provider()(out);
+}
+
+bool FightingRoster::HasProvider() { return static_cast<bool>(provider()); }
+
+}  // namespace GameFramework::EC
