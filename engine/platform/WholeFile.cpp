@@ -90,6 +90,54 @@ std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::pat
     return bytes;
 }
 
+BoundedRead readFileAtMost(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    BoundedRead result;
+    auto fail = [&result](ReadFailure failure, int error) {
+        result.failure = failure;
+        result.error = error;
+        result.bytes.clear();
+        return std::move(result);
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(ReadFailure::Unreadable, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadFailure::NotAFile, 0);
+    }
+    result.size = static_cast<std::uintmax_t>(info.st_size);
+    if (result.size > maxBytes) {
+        ::close(fd);
+        return fail(ReadFailure::TooLarge, 0);
+    }
+    // One byte more than the size: reading it means the file grew past what fstat said.
+    result.bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(result.size, maxBytes)) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return fail(ReadFailure::Unreadable, error);
+        }
+        got += static_cast<std::size_t>(n);
+        if (n == 0 || got == result.bytes.size()) break;
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        result.size = got;
+        return fail(ReadFailure::TooLarge, 0);
+    }
+    result.bytes.resize(got);
+    return result;
+}
+
 AtomicWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                       const AtomicWriteOptions& options) {
     std::error_code ec;

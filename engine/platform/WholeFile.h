@@ -16,6 +16,22 @@ bool fileExists(const std::filesystem::path& path);
 /// The whole content; nullopt (and an error line) when the file is missing or unreadable.
 std::optional<std::vector<std::uint8_t>> readAllBytes(const std::filesystem::path& path);
 
+/// Why readFileAtMost gave no bytes.
+enum class ReadFailure { None, Missing, NotAFile, TooLarge, Unreadable };
+
+struct BoundedRead {
+    std::vector<std::uint8_t> bytes;
+    ReadFailure failure = ReadFailure::None;
+    int error = 0;               // the system's error number for Unreadable (and Missing)
+    std::uintmax_t size = 0;     // the file's size when it was too large
+    explicit operator bool() const { return failure == ReadFailure::None; }
+};
+
+/// The whole content of a regular file of at most `maxBytes`; folders, devices and pipes are
+/// refused before any read, and nothing beyond `maxBytes + 1` is ever read (a file that grows
+/// meanwhile is refused too). Logs nothing: the caller says what failed in its own words.
+BoundedRead readFileAtMost(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
 /// How writeFileAtomically treats the target's folder and the new file.
 struct AtomicWriteOptions {
     bool createParentDirectory = true;  // false: a missing folder fails the write at Open

@@ -7,49 +7,39 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool readWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& why) {
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
+std::string whyUnread(const engine::platform::BoundedRead& read) {
+    switch (read.failure) {
+        case engine::platform::ReadFailure::None: return {};
+        case engine::platform::ReadFailure::Missing:
+        case engine::platform::ReadFailure::Unreadable: return std::strerror(read.error);
+        case engine::platform::ReadFailure::NotAFile: return "it is not a regular file";
+        case engine::platform::ReadFailure::TooLarge:
+            return "the file is " + std::to_string(read.size) + " bytes, more than a save file can be";
     }
-    if (size > kMaxSaveFileBytes) {
-        why = "the file is " + std::to_string(size) + " bytes, more than a save file can be";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        why = "read failed";
-        return false;
-    }
-    return true;
+    return {};
+}
+
+engine::platform::BoundedRead readSaveBytes(const fs::path& path) {
+    return engine::platform::readFileAtMost(path, kMaxSaveFileBytes);
 }
 
 }  // namespace
 
 SaveLoadResult loadSaveFile(const fs::path& path) {
     SaveLoadResult result;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return result;
+    const engine::platform::BoundedRead read = readSaveBytes(path);
+    if (read.failure == engine::platform::ReadFailure::Missing) return result;
     result.fileExisted = true;
 
-    std::vector<uint8_t> bytes;
-    std::string why;
-    if (readWholeFile(path, bytes, why)) {
-        if (std::optional<SaveData> data = readSaveFile(bytes, why)) {
+    std::string why = whyUnread(read);
+    if (read) {
+        if (std::optional<SaveData> data = readSaveFile(read.bytes, why)) {
             result.data = std::move(*data);
             return result;
         }
@@ -67,9 +57,8 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(a, ec);
     if (ec || size != fs::file_size(b, ec) || ec || size > kMaxSaveFileBytes) return false;
-    std::vector<uint8_t> left, right;
-    std::string why;
-    return readWholeFile(a, left, why) && readWholeFile(b, right, why) && left == right;
+    const engine::platform::BoundedRead left = readSaveBytes(a), right = readSaveBytes(b);
+    return left && right && left.bytes == right.bytes;
 }
 
 }  // namespace
