@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/AllocationCounter.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,8 +55,10 @@ BENCHMARK(BM_EncodeInMemory);
 void BM_DecodeInMemory(benchmark::State& state) {
     const std::vector<uint8_t> bytes = writeSaveFile(typical());
     std::string error;
+    const bench::AllocationCount allocations;
     for (auto _ : state) benchmark::DoNotOptimize(readSaveFile(bytes, error));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["allocs/decode"] = double(allocations.count()) / double(state.iterations());
 }
 BENCHMARK(BM_DecodeInMemory);
 

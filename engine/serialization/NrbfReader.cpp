@@ -56,7 +56,9 @@ struct Fixup {
 /// way a lookup costs no allocation and a table never grows past the input's size.
 class IdIndex {
 public:
-    explicit IdIndex(size_t inputSize) : denseLimit_(static_cast<int64_t>(std::min<size_t>(inputSize, 1u << 20))) {}
+    explicit IdIndex(size_t inputSize) : denseLimit_(static_cast<int64_t>(std::min<size_t>(inputSize, 1u << 20))) {
+        dense_.reserve(std::min<size_t>(inputSize / 16 + 16, static_cast<size_t>(denseLimit_) + 1));
+    }
 
     /// False when the id is already present.
     bool insert(int32_t id, uint32_t index) {
@@ -96,6 +98,7 @@ public:
         // node per 40 bytes or so. Reserving avoids regrowing (and moving) the node list.
         graph_.nodes.reserve(std::min<size_t>(size / 32 + 8, 1u << 16));
         graph_.classes.reserve(std::min<size_t>(size / 256 + 4, 1u << 10));
+        fixups_.reserve(std::min<size_t>(size / 64 + 8, 1u << 12));
         slotBudget_ = std::min<uint64_t>(static_cast<uint64_t>(size) * static_cast<uint64_t>(limits.maxSlotsPerByte) + 65536u, limits.maxSlots);
     }
 
@@ -256,10 +259,15 @@ private:
         }
     }
 
+    /// Index into Graph::libraries of the library record with `id`, or -1.
+    int32_t findLibrary(int32_t id) const {
+        for (size_t i = 0; i < libraryIds_.size(); ++i)
+            if (libraryIds_[i] == id) return static_cast<int32_t>(i);
+        return -1;
+    }
     bool libraryIndex(int32_t id, int32_t& out) {
-        auto it = libraries_.find(id);
-        if (it == libraries_.end()) return fail("library id " + std::to_string(id) + " is used before its library record");
-        out = it->second;
+        out = findLibrary(id);
+        if (out < 0) return fail("library id " + std::to_string(id) + " is used before its library record");
         return true;
     }
 
@@ -268,7 +276,8 @@ private:
         int32_t id = 0;
         std::string name;
         if (!readI32(id) || !readString(name)) return false;
-        if (!libraries_.emplace(id, static_cast<int32_t>(graph_.libraries.size())).second) return fail("library id " + std::to_string(id) + " is defined twice");
+        if (findLibrary(id) >= 0) return fail("library id " + std::to_string(id) + " is defined twice");
+        libraryIds_.push_back(id);
         graph_.libraries.push_back(std::move(name));
         return true;
     }
@@ -534,7 +543,7 @@ private:
     ReadLimits limits_;
     uint64_t slotBudget_ = 0;
     IdIndex ids_;                                     // object id -> Graph::nodes index
-    std::unordered_map<int32_t, int32_t> libraries_;  // library id -> Graph::libraries index
+    std::vector<int32_t> libraryIds_;                 // id of each of Graph::libraries, in order (a few)
     IdIndex metadata_;                                // class record object id -> classes index
     std::vector<Fixup> fixups_;
 };

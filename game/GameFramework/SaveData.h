@@ -32,6 +32,8 @@ public:
 
     const std::vector<Entry>& entries() const { return entries_; }
     size_t size() const { return entries_.size(); }
+    /// Room for `count` entries without regrowing (a loaded file knows its count up front).
+    void reserve(size_t count) { entries_.reserve(count); }
     bool empty() const { return entries_.empty(); }
 
     /// The dictionary's modification counter as the file format stores it: +1 for every

@@ -330,6 +330,7 @@ std::optional<SaveData> readSaveFile(std::span<const uint8_t> bytes, std::string
             error = "the dictionary's KeyValuePairs is not an array";
             return std::nullopt;
         }
+        data.reserve(pairs->elements.size());
         for (size_t i = 0; i < pairs->elements.size(); ++i) {
             const nrbf::Node* pair = g.node(pairs->elements[i]);
             const nrbf::Value* key = pair ? g.member(*pair, "key") : nullptr;
