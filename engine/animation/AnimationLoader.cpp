@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataDocument.h"
 #include "engine/core/Log.h"
 
 namespace engine::anim {
@@ -34,6 +35,8 @@ public:
         log::error(line);
         ++count_;
     }
+    /// Counts an error that was logged elsewhere (by the document parser).
+    void countReported() { ++count_; }
     bool ok() const { return count_ == 0; }
     const std::string& source() const { return source_; }
 
@@ -145,17 +148,9 @@ bool readBool(Report& r, const Json& obj, std::string_view path, std::string_vie
 }
 
 bool parseDocument(Report& r, std::string_view text, Json& out) {
-    out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        // Re-parse for the position and reason; only on the failure path.
-        try {
-            const Json again = Json::parse(text.begin(), text.end());
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            r.error("", "", std::string("not valid JSON: ") + e.what());
-            return false;
-        }
-        r.error("", "", "not valid JSON");
+    LoadContext ctx(r.source());
+    if (!parseDataDocument(text, out, ctx)) {
+        r.countReported();
         return false;
     }
     if (!out.is_object()) {

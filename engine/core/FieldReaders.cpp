@@ -26,7 +26,7 @@ bool readFloats(const Json& j, float* out, size_t count, LoadContext& ctx, const
         if (!j[i].is_number()) return fail(ctx, expected, j);
         out[i] = j[i].get<float>();
         if (!std::isfinite(out[i])) {
-            ctx.error("expected finite numbers");
+            ctx.error(std::string("expected ") + expected + " within float range, found " + j[i].dump());
             return false;
         }
     }
@@ -92,7 +92,12 @@ bool readField(const Json& j, double& value, LoadContext& ctx) {
 
 bool readField(const Json& j, float& value, LoadContext& ctx) {
     if (!j.is_number()) return fail(ctx, "a number", j);
-    value = j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) {
+        ctx.error("expected a number within float range, found " + j.dump());
+        return false;
+    }
+    value = static_cast<float>(d);
     return true;
 }
 

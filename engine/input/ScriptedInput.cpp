@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/core/DataDocument.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -196,13 +197,8 @@ public:
 
     bool load(std::string_view text) {
         nlohmann::json root;
-        try {
-            root = nlohmann::json::parse(text.begin(), text.end());
-        } catch (const nlohmann::json::parse_error& e) {
-            std::string what = e.what();
-            if (const auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
-            return fail("", "", "not valid JSON: " + what);
-        }
+        LoadContext ctx{std::string(source_)};
+        if (!parseDataDocument(text, root, ctx)) return false;
         if (!root.is_object()) return fail("", "", "expected an object with an \"actions\" array");
         for (const auto& [name, value] : root.items())
             if (name != "units" && name != "actions") return fail("", name, "unknown field");

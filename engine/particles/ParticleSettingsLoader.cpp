@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/DataDocument.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 
@@ -314,6 +315,12 @@ public:
                 fail(path, "children", "expected an array of particle system objects");
                 return;
             }
+            if (!it->empty() && depth_ >= ParticleSystemSettings::kMaxChildDepth) {
+                fail(path, "children", "particle systems nest deeper than " +
+                                           std::to_string(ParticleSystemSettings::kMaxChildDepth) + " levels");
+                return;
+            }
+            ++depth_;
             for (std::size_t i = 0; i < it->size() && ok_; ++i) {
                 const json& c = (*it)[i];
                 const std::string field = "children[" + std::to_string(i) + "]";
@@ -327,6 +334,7 @@ public:
                 system(c, style_ == PathStyle::Names ? path + "/" + child.name : path + "." + field, child);
                 s.children.push_back(std::move(child));
             }
+            --depth_;
         }
     }
 
@@ -345,15 +353,17 @@ private:
     PathStyle style_;
     Report report_;
     bool ok_ = true;
+    int depth_ = 0;  // children levels above the system being read
 };
 
 std::optional<ParticleSystemSettings> parseWith(std::string_view jsonText, std::string_view fileName,
                                                 const Report& report) {
     json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        report(true, "", std::string("not valid JSON (") + e.what() + ")");
+    if (const std::optional<DataDocumentError> failure = parseDataDocument(jsonText, root)) {
+        const std::string where = failure->field.empty()
+                                      ? failure->objectPath
+                                      : (failure->objectPath.empty() ? "/" : failure->objectPath) + "." + failure->field;
+        report(true, where, failure->message);
         return std::nullopt;
     }
     if (!root.is_object()) {

@@ -1,5 +1,6 @@
 #include "engine/platform/HapticClip.h"
 
+#include "engine/core/DataDocument.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -36,14 +37,8 @@ public:
 
     std::optional<HapticClip> read(std::string_view text) {
         Json root;
-        try {
-            root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            if (const auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
-            fail("/", "not valid JSON: " + what);
-            return std::nullopt;
-        }
+        LoadContext ctx{std::string(source_)};
+        if (!parseDataDocument(text, root, ctx)) return std::nullopt;
         HapticClip clip;
         clip.name = stem(source_);
         const Json* pulses = &root;

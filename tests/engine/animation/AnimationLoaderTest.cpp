@@ -77,7 +77,7 @@ TEST_P(BrokenClip, LoadsNothingAndNamesFilePathAndField) {
 INSTANTIATE_TEST_SUITE_P(
     AnimationLoader, BrokenClip,
     ::testing::Values(
-        BrokenCase{"not json", R"({"name": )", "bad.clip.json: not valid JSON: "},
+        BrokenCase{"not json", R"({"name": )", "bad.clip.json: /: not valid JSON: "},
         BrokenCase{"keys out of order",
                    R"({"name": "c", "length": 1, "curves": [{"path": "A", "property": "localPosition",
                       "keys": [{"time": 0.5, "value": [0,0,0]}, {"time": 0.25, "value": [0,0,0]}]}]})",
