@@ -47,6 +47,7 @@ public:
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& ex) {
         // 406 is the parser refusing a number it read (beyond double range).
         if (ex.id == 406) {
+            value();  // the refused number still takes its place in a list
             locateInnermost();
             message_ = "expected a number within double range, found " + token;
         } else {

@@ -13,6 +13,7 @@
 
 #include "engine/core/ContentPaths.h"
 #include "engine/core/DataDocument.h"
+#include "engine/core/FieldReaders.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 
@@ -50,16 +51,13 @@ public:
     }
 
     bool number(const json& j, const std::string& path, const std::string& field, float& out) {
-        if (!j.is_number()) {
-            fail(path, field, "expected a number");
+        std::string why;
+        const std::optional<float> v = toFloat(j, why);
+        if (!v) {
+            fail(path, field, why);
             return false;
         }
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) {
-            fail(path, field, "expected a finite number");
-            return false;
-        }
-        out = static_cast<float>(v);
+        out = *v;
         return true;
     }
 
@@ -89,11 +87,13 @@ public:
     }
 
     bool integer(const json& j, const std::string& path, const std::string& field, int lo, int hi, int& out) {
-        if (!j.is_number_integer() || j.get<long long>() < lo || j.get<long long>() > hi) {
+        std::string why;
+        const std::optional<long long> v = j.is_number_integer() ? toInteger(j, why) : std::nullopt;
+        if (!v || *v < lo || *v > hi) {
             fail(path, field, "expected an integer in " + std::to_string(lo) + ".." + std::to_string(hi));
             return false;
         }
-        out = static_cast<int>(j.get<long long>());
+        out = static_cast<int>(*v);
         return true;
     }
 
@@ -360,14 +360,13 @@ std::optional<ParticleSystemSettings> parseWith(std::string_view jsonText, std::
                                                 const Report& report) {
     json root;
     if (const std::optional<DataDocumentError> failure = parseDataDocument(jsonText, root)) {
-        const std::string where = failure->field.empty()
-                                      ? failure->objectPath
-                                      : (failure->objectPath.empty() ? "/" : failure->objectPath) + "." + failure->field;
+        const std::string object = failure->objectPath.empty() ? "/" : failure->objectPath;
+        const std::string where = failure->field.empty() ? object : object + "." + failure->field;
         report(true, where, failure->message);
         return std::nullopt;
     }
     if (!root.is_object()) {
-        report(true, "", "expected a particle system object at the top level");
+        report(true, "/", "expected a particle system object at the top level");
         return std::nullopt;
     }
     Reader reader(PathStyle::Names, report);
