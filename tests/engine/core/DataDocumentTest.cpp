@@ -37,6 +37,8 @@ TEST(DataDocument, RefusedTextIsOneLocatedErrorAndNoTree) {
         {"number beyond range at the top", "1e400", "f.json: /: expected a number within double range, found 1e400"},
         {"member of the document itself", R"({"length": 1e999})",
          "f.json: /.length: expected a number within double range, found 1e999"},
+        {"not-a-number literal", R"({"speed": NaN})", "f.json: /: not valid JSON: parse error at line 1, column 11…"},
+        {"infinity literal", R"({"speed": -Infinity})", "f.json: /: not valid JSON: parse error at line 1, column 12…"},
         {"cut text", R"({"name": "x", )", "f.json: /: not valid JSON: parse error at line 1, column 15…"},
         {"trailing text", R"({} {})", "f.json: /: not valid JSON: parse error at line 1, column 4…"},
         {"nesting past the bound", nested(kMaxDataNesting + 1),
