@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataDocument.h"
+#include "engine/core/DataMembers.h"
 #include "engine/core/Log.h"
 
 namespace engine::anim {
@@ -18,46 +20,37 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Gathers the errors of one file; each becomes one log line, and any error voids the file.
+// Gathers the errors of one file; each becomes one located log line, and any error voids the
+// file. Paths are JSON pointers to the object ("/layers/0/states/1"); a field given as a
+// pointer ("/keys/0") names an element of a list below the path rather than a member.
 class Report {
 public:
-    explicit Report(std::string_view source) : source_(source) {}
+    explicit Report(std::string_view source) : ctx_{std::string(source)} {}
 
     void error(std::string_view path, std::string_view field, std::string_view message) {
-        std::string line(source_);
-        line += ": ";
-        if (!path.empty()) line += path;
-        if (!path.empty() && !field.empty()) line += '.';
-        line += field;
-        if (!path.empty() || !field.empty()) line += ": ";
-        line += message;
-        log::error(line);
-        ++count_;
+        const bool element = !field.empty() && field.front() == '/';
+        ctx_.objectPath = std::string(path) + (element ? std::string(field) : std::string());
+        ctx_.fieldPath = element ? std::string() : std::string(field);
+        ctx_.error(message);
     }
-    bool ok() const { return count_ == 0; }
-    const std::string& source() const { return source_; }
+    /// The context placed at the object `path`, for the shared member readers.
+    LoadContext& at(std::string_view path) {
+        ctx_.objectPath = std::string(path);
+        ctx_.fieldPath.clear();
+        return ctx_;
+    }
+    bool ok() const { return !ctx_.hasErrors(); }
+    LoadContext& context() { return ctx_; }
 
 private:
-    std::string source_;
-    int count_ = 0;
+    LoadContext ctx_;
 };
 
 std::string indexed(std::string_view path, std::string_view field, std::size_t index) {
-    std::string s(path);
-    if (!s.empty()) s += '.';
-    s += field;
-    s += '[';
-    s += std::to_string(index);
-    s += ']';
-    return s;
+    return std::string(path) + "/" + std::string(field) + "/" + std::to_string(index);
 }
 
-std::string member(std::string_view path, std::string_view field) {
-    std::string s(path);
-    if (!s.empty()) s += '.';
-    s += field;
-    return s;
-}
+std::string member(std::string_view path, std::string_view field) { return std::string(path) + "/" + std::string(field); }
 
 std::string number(double v) {
     char buf[32];
@@ -67,97 +60,44 @@ std::string number(double v) {
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// Refuses fields this format does not know, so a misspelt field is not silently ignored.
+// Adapters from the reader's (path, field) form to the shared member readers.
+// Unknown fields are refused, so a misspelt field is not silently ignored.
 void checkFields(Report& r, const Json& obj, std::string_view path, std::initializer_list<std::string_view> known) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "comment") continue;
-        if (std::find(known.begin(), known.end(), key) == known.end()) r.error(path, key, "unknown field");
-    }
+    rejectUnknownMembers(obj, known, r.at(path));
 }
 
 bool requireObject(Report& r, const Json& j, std::string_view path, std::string_view field) {
     if (j.is_object()) return true;
-    r.error(path, field, "expected an object");
+    r.error(path, field, std::string("expected an object, found ") + j.type_name());
     return false;
 }
 
 const Json* findArray(Report& r, const Json& obj, std::string_view path, std::string_view field, bool required) {
-    auto it = obj.find(std::string(field));
-    if (it == obj.end()) {
-        if (required) r.error(path, field, "missing (expected an array)");
-        return nullptr;
-    }
-    if (!it->is_array()) {
-        r.error(path, field, "expected an array");
-        return nullptr;
-    }
-    return &*it;
+    return findListMember(obj, field, r.at(path), required ? Presence::Required : Presence::Optional);
 }
 
 bool readString(Report& r, const Json& obj, std::string_view path, std::string_view field, std::string& out,
                 bool required, bool allowEmpty = false) {
-    auto it = obj.find(std::string(field));
-    if (it == obj.end()) {
-        if (required) r.error(path, field, "missing (expected a string)");
-        return false;
-    }
-    if (!it->is_string()) {
-        r.error(path, field, "expected a string");
-        return false;
-    }
-    out = it->get<std::string>();
-    if (out.empty() && !allowEmpty) {
+    std::string value;
+    if (!readMember(obj, field, value, r.at(path), required ? Presence::Required : Presence::Optional)) return false;
+    if (value.empty() && !allowEmpty) {
         r.error(path, field, "must not be empty");
         return false;
     }
+    out = std::move(value);
     return true;
 }
 
 bool readNumber(Report& r, const Json& obj, std::string_view path, std::string_view field, float& out, bool required) {
-    auto it = obj.find(std::string(field));
-    if (it == obj.end()) {
-        if (required) r.error(path, field, "missing (expected a number)");
-        return false;
-    }
-    if (!it->is_number()) {
-        r.error(path, field, "expected a number");
-        return false;
-    }
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) {
-        r.error(path, field, "expected a finite number");
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
+    return readMember(obj, field, out, r.at(path), required ? Presence::Required : Presence::Optional);
 }
 
 bool readBool(Report& r, const Json& obj, std::string_view path, std::string_view field, bool& out) {
-    auto it = obj.find(std::string(field));
-    if (it == obj.end()) return false;
-    if (!it->is_boolean()) {
-        r.error(path, field, "expected true or false");
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
+    return readMember(obj, field, out, r.at(path));
 }
 
 bool parseDocument(Report& r, std::string_view text, Json& out) {
-    out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        // Re-parse for the position and reason; only on the failure path.
-        try {
-            const Json again = Json::parse(text.begin(), text.end());
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            r.error("", "", std::string("not valid JSON: ") + e.what());
-            return false;
-        }
-        r.error("", "", "not valid JSON");
-        return false;
-    }
+    if (!parseDataDocument(text, out, r.context())) return false;
     if (!out.is_object()) {
         r.error("", "", "expected a JSON object at the top level");
         return false;
@@ -219,12 +159,10 @@ bool parseKeyValue(Report& r, const Json& key, std::string_view path, PropertyKi
     }
     const bool scalar = kind == PropertyKind::MaterialFloat || kind == PropertyKind::BlendShapeWeight;
     if (scalar) {
-        if (it->is_number()) {
-            out = glm::vec4(it->get<float>(), 0, 0, 0);
-            return true;
-        }
-        r.error(path, "value", "expected a number");
-        return false;
+        float value = 0.0f;
+        if (!readMember(key, "value", value, r.at(path))) return false;
+        out = glm::vec4(value, 0, 0, 0);
+        return true;
     }
     if (!it->is_array() || it->size() != 3 ||
         !std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); })) {
@@ -232,7 +170,8 @@ bool parseKeyValue(Report& r, const Json& key, std::string_view path, PropertyKi
                                                                    : "expected an array of 3 numbers");
         return false;
     }
-    const glm::vec3 v((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+    glm::vec3 v(0.0f);
+    if (!readMember(key, "value", v, r.at(path))) return false;  // numbers beyond float range
     if (kind == PropertyKind::LocalRotation) {
         const glm::quat q = quatFromEulerDegrees(v);
         out = glm::vec4(q.x, q.y, q.z, q.w);
@@ -322,14 +261,9 @@ std::shared_ptr<const AnimationClip> parseClipDocument(Report& r, const Json& do
             if (readNumber(r, e, ep, "time", ev.time, true) && ev.time < 0.0f) r.error(ep, "time", "must be >= 0");
             readString(r, e, ep, "function", ev.function, true);
             int arguments = 0;
-            if (auto it = e.find("int"); it != e.end()) {
+            if (e.contains("int")) {
                 ++arguments;
-                if (it->is_number_integer()) {
-                    ev.argumentKind = EventArgumentKind::Integer;
-                    ev.intArgument = it->get<int>();
-                } else {
-                    r.error(ep, "int", "expected an integer");
-                }
+                if (readMember(e, "int", ev.intArgument, r.at(ep))) ev.argumentKind = EventArgumentKind::Integer;
             }
             if (auto it = e.find("float"); it != e.end()) {
                 ++arguments;
@@ -349,7 +283,7 @@ std::shared_ptr<const AnimationClip> parseClipDocument(Report& r, const Json& do
     }
 
     if (auto it = doc.find("rootMotion"); it != doc.end()) {
-        const std::string rp = "rootMotion";
+        const std::string rp = "/rootMotion";
         if (requireObject(r, *it, "", rp)) {
             checkFields(r, *it, rp, {"path", "position", "rotation"});
             readString(r, *it, rp, "path", clip->rootMotion.path, false, true);
@@ -385,8 +319,8 @@ std::shared_ptr<const AnimationClip> parseClipDocument(Report& r, const Json& do
     if (length > 0.0f) {
         clip->length = length;
         for (std::size_t i = 0; i < clip->curves.size(); ++i) checkKeysWithin(r, clip->curves[i], indexed("", "curves", i), length);
-        checkKeysWithin(r, clip->rootMotion.position, "rootMotion.position", length);
-        checkKeysWithin(r, clip->rootMotion.rotation, "rootMotion.rotation", length);
+        checkKeysWithin(r, clip->rootMotion.position, "/rootMotion/position", length);
+        checkKeysWithin(r, clip->rootMotion.rotation, "/rootMotion/rotation", length);
         for (std::size_t i = 0; i < clip->events.size(); ++i) {
             if (clip->events[i].time > length + 1e-5f) {
                 r.error(indexed("", "events", i), "time", "is after the clip's length of " + number(length) + " s");
@@ -547,16 +481,10 @@ std::shared_ptr<const AnimatorController> parseControllerDocument(Report& r, con
             if (readString(r, p, pp, "type", type, true) && !parseParameterType(type, def.type)) {
                 r.error(pp, "type", "unknown type " + inQuotes(type) + " (expected bool, int, float or trigger)");
             }
-            if (auto d = p.find("default"); d != p.end()) {
+            if (p.contains("default")) {
                 switch (def.type) {
-                    case ParameterType::Bool:
-                        if (d->is_boolean()) def.defaultBool = d->get<bool>();
-                        else r.error(pp, "default", "expected true or false");
-                        break;
-                    case ParameterType::Integer:
-                        if (d->is_number_integer()) def.defaultInteger = d->get<int>();
-                        else r.error(pp, "default", "expected an integer");
-                        break;
+                    case ParameterType::Bool: readBool(r, p, pp, "default", def.defaultBool); break;
+                    case ParameterType::Integer: readMember(p, "default", def.defaultInteger, r.at(pp)); break;
                     case ParameterType::Float: readNumber(r, p, pp, "default", def.defaultFloat, true); break;
                     case ParameterType::Trigger: r.error(pp, "default", "triggers always start unset"); break;
                 }
@@ -649,7 +577,6 @@ std::shared_ptr<const AnimatorController> parseOverrideDocument(Report& r, const
         r.error("", "clips", "expected an object of original clip name to replacement clip name");
     } else {
         for (auto c = it->begin(); c != it->end(); ++c) {
-            const std::string cp = member("clips", c.key());
             ClipOverride o;
             o.originalClip = c.key();
             if (base) {
@@ -657,13 +584,13 @@ std::shared_ptr<const AnimatorController> parseOverrideDocument(Report& r, const
                 for (const AnimatorLayer& l : base->layers) {
                     for (const AnimatorStateDefinition& s : l.states) used = used || s.clipName == o.originalClip;
                 }
-                if (!used) r.error("clips", c.key(), "no state of " + inQuotes(baseName) + " plays this clip");
+                if (!used) r.error("/clips", c.key(), "no state of " + inQuotes(baseName) + " plays this clip");
             }
             if (c->is_string()) {
                 o.replacement = clips ? clips(c->get<std::string>()) : nullptr;
-                if (!o.replacement) r.error("clips", c.key(), "unknown clip " + inQuotes(c->get<std::string>()));
+                if (!o.replacement) r.error("/clips", c.key(), "unknown clip " + inQuotes(c->get<std::string>()));
             } else if (!c->is_null()) {
-                r.error("clips", c.key(), "expected a clip name or null");
+                r.error("/clips", c.key(), "expected a clip name or null");
             }
             overrides.push_back(std::move(o));
         }

@@ -24,11 +24,13 @@ bool readFloats(const Json& j, float* out, size_t count, LoadContext& ctx, const
     if (!j.is_array() || j.size() != count) return fail(ctx, expected, j);
     for (size_t i = 0; i < count; ++i) {
         if (!j[i].is_number()) return fail(ctx, expected, j);
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) {
-            ctx.error("expected finite numbers");
+        std::string why;
+        const std::optional<float> v = toFloat(j[i], why);
+        if (!v) {
+            ctx.error(std::string("expected ") + expected + " within float range, found " + j[i].dump());
             return false;
         }
+        out[i] = *v;
     }
     return true;
 }
@@ -47,19 +49,30 @@ bool readField(const Json& j, bool& value, LoadContext& ctx) {
     return true;
 }
 
-bool readField(const Json& j, long long& value, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-        value = j.get<long long>();
-        return true;
+std::optional<long long> toInteger(const Json& j, std::string& why) {
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
+                                                                   std::numeric_limits<long long>::max())) {
+        why = "integer " + j.dump() + " is out of range";
+        return std::nullopt;
     }
+    if (j.is_number_integer()) return j.get<long long>();
     if (j.is_number_float()) {
         const double d = j.get<double>();
-        if (d == std::floor(d) && std::abs(d) < 9.0e15) {
-            value = static_cast<long long>(d);
-            return true;
-        }
+        if (d == std::floor(d) && std::abs(d) < 9.0e15) return static_cast<long long>(d);
     }
-    return fail(ctx, "an integer", j);
+    why = std::string("expected an integer, found ") + jsonTypeName(j);
+    return std::nullopt;
+}
+
+bool readField(const Json& j, long long& value, LoadContext& ctx) {
+    std::string why;
+    const std::optional<long long> v = toInteger(j, why);
+    if (!v) {
+        ctx.error(why);
+        return false;
+    }
+    value = *v;
+    return true;
 }
 
 bool readField(const Json& j, int& value, LoadContext& ctx) {
@@ -90,9 +103,27 @@ bool readField(const Json& j, double& value, LoadContext& ctx) {
     return true;
 }
 
+std::optional<float> toFloat(const Json& j, std::string& why) {
+    if (!j.is_number()) {
+        why = std::string("expected a number, found ") + jsonTypeName(j);
+        return std::nullopt;
+    }
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) {
+        why = "expected a number within float range, found " + j.dump();
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
 bool readField(const Json& j, float& value, LoadContext& ctx) {
-    if (!j.is_number()) return fail(ctx, "a number", j);
-    value = j.get<float>();
+    std::string why;
+    const std::optional<float> v = toFloat(j, why);
+    if (!v) {
+        ctx.error(why);
+        return false;
+    }
+    value = *v;
     return true;
 }
 

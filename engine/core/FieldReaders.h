@@ -5,6 +5,7 @@
 // Facilities add overloads for their own asset types next to those types (found by ADL).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -23,6 +24,12 @@ namespace engine {
 
 class Component;
 class SceneObject;
+
+/// The value converters behind the number readers, for readers that report through a sink of
+/// their own: nullopt with `why` set ("expected a number, found string") when `j` is not a
+/// number of that kind or lies beyond its range.
+std::optional<float> toFloat(const Json& j, std::string& why);
+std::optional<long long> toInteger(const Json& j, std::string& why);
 
 bool readField(const Json& j, bool& value, LoadContext& ctx);
 bool readField(const Json& j, int& value, LoadContext& ctx);

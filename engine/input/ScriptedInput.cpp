@@ -1,5 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/core/DataDocument.h"
+#include "engine/core/DataMembers.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -192,17 +194,11 @@ double ScriptedInput::duration() const { return events_.empty() ? 0.0 : events_.
 /// Reads the JSON form into a ScriptedInput; the first problem found ends the load.
 class ScriptLoader {
 public:
-    ScriptLoader(ScriptedInput& script, std::string_view sourceName) : script_(script), source_(sourceName) {}
+    ScriptLoader(ScriptedInput& script, std::string_view sourceName) : script_(script), ctx_{std::string(sourceName)} {}
 
     bool load(std::string_view text) {
         nlohmann::json root;
-        try {
-            root = nlohmann::json::parse(text.begin(), text.end());
-        } catch (const nlohmann::json::parse_error& e) {
-            std::string what = e.what();
-            if (const auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
-            return fail("", "", "not valid JSON: " + what);
-        }
+        if (!parseDataDocument(text, root, ctx_)) return false;
         if (!root.is_object()) return fail("", "", "expected an object with an \"actions\" array");
         for (const auto& [name, value] : root.items())
             if (name != "units" && name != "actions") return fail("", name, "unknown field");
@@ -225,52 +221,54 @@ public:
 private:
     using Json = nlohmann::json;
 
+    // A member of the document itself is named by its pointer ("/units"), a member of an action
+    // by the action's pointer and its name ("/actions/0.time").
     bool fail(const std::string& path, std::string_view field, const std::string& what) {
-        std::string where = path.empty() ? "/" : path;
-        if (!field.empty()) where += (path.empty() ? "" : ".") + std::string(field);
-        log::error(std::string(source_) + ": " + where + ": " + what);
+        ctx_.objectPath = path.empty() && !field.empty() ? "/" + std::string(field) : path;
+        ctx_.fieldPath = path.empty() ? std::string() : std::string(field);
+        ctx_.error(what);
+        ctx_.fieldPath.clear();
         return false;
     }
 
     bool allowOnly(const Json& object, const std::string& path, std::initializer_list<std::string_view> fields) {
-        for (const auto& [name, value] : object.items())
-            if (std::find(fields.begin(), fields.end(), name) == fields.end()) return fail(path, name, "unknown field");
-        return true;
+        ctx_.objectPath = path;
+        return rejectUnknownMembers(object, fields, ctx_);
     }
 
     // Each reader returns false after logging; `out` keeps its default when the field is absent
     // and `required` is false.
     bool number(const Json& object, const std::string& path, const char* field, bool required, double minimum,
                 double& out) {
-        const auto it = object.find(field);
-        if (it == object.end()) return required ? fail(path, field, "missing") : true;
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < minimum) {
+        if (!object.contains(field) && !required) return true;
+        ctx_.objectPath = path;
+        double value = 0.0;
+        if (!readMember(object, field, value, ctx_, Presence::Required)) return false;
+        if (value < minimum) {
             char what[64];
             std::snprintf(what, sizeof what, "expected a number >= %g", minimum);
             return fail(path, field, what);
         }
-        out = it->get<double>();
+        out = value;
         return true;
     }
 
     bool integer(const Json& object, const std::string& path, const char* field, int minimum, int maximum,
                  int& out) {
-        const auto it = object.find(field);
-        if (it == object.end()) return true;
-        if (!it->is_number_integer() || it->get<long long>() < minimum || it->get<long long>() > maximum)
+        if (!object.contains(field)) return true;
+        ctx_.objectPath = path;
+        int value = 0;
+        if (!readMember(object, field, value, ctx_)) return false;
+        if (value < minimum || value > maximum)
             return fail(path, field,
                         "expected an integer in " + std::to_string(minimum) + ".." + std::to_string(maximum));
-        out = it->get<int>();
+        out = value;
         return true;
     }
 
     bool point(const Json& object, const std::string& path, const char* field, glm::vec2& out) {
-        const auto it = object.find(field);
-        if (it == object.end()) return fail(path, field, "missing");
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            return fail(path, field, "expected [x, y] with two numbers");
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        return true;
+        ctx_.objectPath = path;
+        return readMember(object, field, out, ctx_, Presence::Required);
     }
 
     bool fingerFits(const std::string& path, int finger, double time, double upTime) {
@@ -363,7 +361,7 @@ private:
     }
 
     ScriptedInput& script_;
-    std::string_view source_;
+    LoadContext ctx_;
 };
 
 bool ScriptedInput::loadJson(std::string_view text, std::string_view sourceName) {

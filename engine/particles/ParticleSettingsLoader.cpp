@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/DataDocument.h"
+#include "engine/core/FieldReaders.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 
@@ -49,16 +51,13 @@ public:
     }
 
     bool number(const json& j, const std::string& path, const std::string& field, float& out) {
-        if (!j.is_number()) {
-            fail(path, field, "expected a number");
+        std::string why;
+        const std::optional<float> v = toFloat(j, why);
+        if (!v) {
+            fail(path, field, why);
             return false;
         }
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) {
-            fail(path, field, "expected a finite number");
-            return false;
-        }
-        out = static_cast<float>(v);
+        out = *v;
         return true;
     }
 
@@ -88,11 +87,13 @@ public:
     }
 
     bool integer(const json& j, const std::string& path, const std::string& field, int lo, int hi, int& out) {
-        if (!j.is_number_integer() || j.get<long long>() < lo || j.get<long long>() > hi) {
+        std::string why;
+        const std::optional<long long> v = j.is_number_integer() ? toInteger(j, why) : std::nullopt;
+        if (!v || *v < lo || *v > hi) {
             fail(path, field, "expected an integer in " + std::to_string(lo) + ".." + std::to_string(hi));
             return false;
         }
-        out = static_cast<int>(j.get<long long>());
+        out = static_cast<int>(*v);
         return true;
     }
 
@@ -314,6 +315,12 @@ public:
                 fail(path, "children", "expected an array of particle system objects");
                 return;
             }
+            if (!it->empty() && depth_ >= ParticleSystemSettings::kMaxChildDepth) {
+                fail(path, "children", "particle systems nest deeper than " +
+                                           std::to_string(ParticleSystemSettings::kMaxChildDepth) + " levels");
+                return;
+            }
+            ++depth_;
             for (std::size_t i = 0; i < it->size() && ok_; ++i) {
                 const json& c = (*it)[i];
                 const std::string field = "children[" + std::to_string(i) + "]";
@@ -327,6 +334,7 @@ public:
                 system(c, style_ == PathStyle::Names ? path + "/" + child.name : path + "." + field, child);
                 s.children.push_back(std::move(child));
             }
+            --depth_;
         }
     }
 
@@ -345,19 +353,20 @@ private:
     PathStyle style_;
     Report report_;
     bool ok_ = true;
+    int depth_ = 0;  // children levels above the system being read
 };
 
 std::optional<ParticleSystemSettings> parseWith(std::string_view jsonText, std::string_view fileName,
                                                 const Report& report) {
     json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        report(true, "", std::string("not valid JSON (") + e.what() + ")");
+    if (const std::optional<DataDocumentError> failure = parseDataDocument(jsonText, root)) {
+        const std::string object = failure->objectPath.empty() ? "/" : failure->objectPath;
+        const std::string where = failure->field.empty() ? object : object + "." + failure->field;
+        report(true, where, failure->message);
         return std::nullopt;
     }
     if (!root.is_object()) {
-        report(true, "", "expected a particle system object at the top level");
+        report(true, "/", "expected a particle system object at the top level");
         return std::nullopt;
     }
     Reader reader(PathStyle::Names, report);

@@ -112,6 +112,8 @@ struct ParticleSystemSettings {
 
     /// Guard against damaged data reserving absurd storage.
     static constexpr int kMaxParticlesLimit = 100000;
+    /// Levels of `children` below a top system; effects are built and played recursively.
+    static constexpr int kMaxChildDepth = 16;
 };
 
 }  // namespace engine

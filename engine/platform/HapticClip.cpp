@@ -1,5 +1,7 @@
 #include "engine/platform/HapticClip.h"
 
+#include "engine/core/DataDocument.h"
+#include "engine/core/DataMembers.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -32,20 +34,13 @@ std::string stem(std::string_view name) {
 
 class ClipReader {
 public:
-    explicit ClipReader(std::string_view source) : source_(source) {}
+    explicit ClipReader(std::string_view source) : ctx_{std::string(source)} {}
 
     std::optional<HapticClip> read(std::string_view text) {
         Json root;
-        try {
-            root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            if (const auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
-            fail("/", "not valid JSON: " + what);
-            return std::nullopt;
-        }
+        if (!parseDataDocument(text, root, ctx_)) return std::nullopt;
         HapticClip clip;
-        clip.name = stem(source_);
+        clip.name = stem(ctx_.file());
         const Json* pulses = &root;
         std::string base;
         if (root.is_object()) {
@@ -66,18 +61,16 @@ public:
 
         clip.pulses.reserve(pulses->size());
         for (std::size_t i = 0; i < pulses->size(); ++i) {
-            const std::string path = base + "/" + std::to_string(i);
+            ctx_.objectPath = base + "/" + std::to_string(i);
             const Json& p = (*pulses)[i];
-            if (!p.is_object()) return failed(path, "expected an object");
-            for (const auto& [field, value] : p.items())
-                if (field != "startSeconds" && field != "durationSeconds" && field != "intensity" &&
-                    field != "sharpness")
-                    return failed(path + "." + field, "unknown field");
+            if (!p.is_object()) return failed(ctx_.objectPath, "expected an object");
+            if (!rejectUnknownMembers(p, {"startSeconds", "durationSeconds", "intensity", "sharpness"}, ctx_))
+                return std::nullopt;
             HapticPulse pulse;
-            if (!number(p, path, "startSeconds", true, 0.0, 1e9, false, pulse.startSeconds) ||
-                !number(p, path, "durationSeconds", true, 0.0, 1e9, true, pulse.durationSeconds) ||
-                !number(p, path, "intensity", true, 0.0, 1.0, false, pulse.intensity) ||
-                !number(p, path, "sharpness", false, 0.0, 1.0, false, pulse.sharpness))
+            if (!number(p, "startSeconds", true, 0.0, 1e9, false, pulse.startSeconds) ||
+                !number(p, "durationSeconds", true, 0.0, 1e9, true, pulse.durationSeconds) ||
+                !number(p, "intensity", true, 0.0, 1.0, false, pulse.intensity) ||
+                !number(p, "sharpness", false, 0.0, 1.0, false, pulse.sharpness))
                 return std::nullopt;
             clip.pulses.push_back(pulse);
         }
@@ -87,40 +80,34 @@ public:
     }
 
 private:
-    void fail(const std::string& where, const std::string& what) {
-        log::error(std::string(source_) + ": " + where + ": " + what);
-    }
     std::nullopt_t failed(const std::string& where, const std::string& what) {
-        fail(where, what);
+        ctx_.objectPath = where;
+        ctx_.error(what);
         return std::nullopt;
     }
 
-    // Reads a number in [minimum, maximum] (minimum excluded when `aboveMinimum`).
-    bool number(const Json& object, const std::string& path, const char* field, bool required, double minimum,
-                double maximum, bool aboveMinimum, float& out) {
-        const auto it = object.find(field);
-        const std::string where = path + "." + field;
-        if (it == object.end()) {
-            if (required) fail(where, "missing");
-            return !required;
-        }
-        const bool ok = it->is_number() && std::isfinite(it->get<double>()) &&
-                        (aboveMinimum ? it->get<double>() > minimum : it->get<double>() >= minimum) &&
-                        it->get<double>() <= maximum;
+    // Reads a number of the object at ctx_.objectPath in [minimum, maximum] (minimum excluded
+    // when `aboveMinimum`); true when it is absent and not `required`.
+    bool number(const Json& object, const char* field, bool required, double minimum, double maximum,
+                bool aboveMinimum, float& out) {
+        if (!object.contains(field) && !required) return true;
+        float value = 0.0f;
+        if (!readMember(object, field, value, ctx_, Presence::Required)) return false;
+        const bool ok = (aboveMinimum ? value > minimum : value >= minimum) && value <= maximum;
         if (!ok) {
             char what[96];
             if (maximum <= 1.0)
                 std::snprintf(what, sizeof what, "expected a number in %g..%g", minimum, maximum);
             else
                 std::snprintf(what, sizeof what, "expected a number %s %g", aboveMinimum ? ">" : ">=", minimum);
-            fail(where, what);
+            reportMember(ctx_, field, what);
             return false;
         }
-        out = it->get<float>();
+        out = value;
         return true;
     }
 
-    std::string_view source_;
+    LoadContext ctx_;
 };
 
 }  // namespace

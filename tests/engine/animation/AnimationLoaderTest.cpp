@@ -77,27 +77,27 @@ TEST_P(BrokenClip, LoadsNothingAndNamesFilePathAndField) {
 INSTANTIATE_TEST_SUITE_P(
     AnimationLoader, BrokenClip,
     ::testing::Values(
-        BrokenCase{"not json", R"({"name": )", "bad.clip.json: not valid JSON: "},
+        BrokenCase{"not json", R"({"name": )", "bad.clip.json: /: not valid JSON: "},
         BrokenCase{"keys out of order",
                    R"({"name": "c", "length": 1, "curves": [{"path": "A", "property": "localPosition",
                       "keys": [{"time": 0.5, "value": [0,0,0]}, {"time": 0.25, "value": [0,0,0]}]}]})",
-                   "bad.clip.json: curves[0].keys[1].time: must be greater than the previous key's time"},
+                   "bad.clip.json: /curves/0/keys/1.time: must be greater than the previous key's time"},
         BrokenCase{"unknown property",
                    R"({"name": "c", "length": 1, "curves": [{"path": "A", "property": "localPos", "keys": []}]})",
-                   "bad.clip.json: curves[0].property: unknown property \"localPos\" (expected localPosition, "
+                   "bad.clip.json: /curves/0.property: unknown property \"localPos\" (expected localPosition, "
                    "localRotation, localScale, float:<name> or blendShape:<name>)"},
         BrokenCase{"rotation with two angles",
                    R"({"name": "c", "length": 1, "curves": [{"path": "A", "property": "localRotation",
                       "keys": [{"time": 0, "value": [0, 90]}]}]})",
-                   "bad.clip.json: curves[0].keys[0].value: expected [x, y, z] Euler angles in degrees"},
+                   "bad.clip.json: /curves/0/keys/0.value: expected [x, y, z] Euler angles in degrees"},
         BrokenCase{"event after the end", R"({"name": "c", "length": 1, "events": [{"time": 1.5, "function": "F"}]})",
-                   "bad.clip.json: events[0].time: is after the clip's length of 1 s"},
+                   "bad.clip.json: /events/0.time: is after the clip's length of 1 s"},
         BrokenCase{"event with two arguments",
                    R"({"name": "c", "length": 1, "events": [{"time": 0, "function": "F", "int": 1, "float": 2}]})",
-                   "bad.clip.json: events[0]: takes at most one of int, float and string"},
+                   "bad.clip.json: /events/0: takes at most one of int, float and string"},
         BrokenCase{"misspelt field", R"({"name": "c", "length": 1, "looping": true})",
-                   "bad.clip.json: looping: unknown field"},
-        BrokenCase{"zero length", R"({"name": "c", "length": 0})", "bad.clip.json: length: must be > 0 seconds"}),
+                   "bad.clip.json: /.looping: unknown field"},
+        BrokenCase{"zero length", R"({"name": "c", "length": 0})", "bad.clip.json: /.length: must be > 0 seconds"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -167,25 +167,25 @@ TEST(AnimationLoader, BrokenControllerLoadsNothingAndNamesFilePathAndField) {
     const BrokenControllerCase cases[] = {
         {"unknown mode",
          controllerText(R"([{"to": "Attack", "conditions": [{"parameter": "Hit"}, {"parameter": "Count", "mode": "greaterr", "threshold": 1}]}])"),
-         "hero.controller.json: layers[0].states[0].transitions[0].conditions[1].mode: unknown mode \"greaterr\" "
+         "hero.controller.json: /layers/0/states/0/transitions/0/conditions/1.mode: unknown mode \"greaterr\" "
          "(expected true, false, greater, less, equals or notEqual)"},
         {"mode that does not fit the type",
          controllerText(R"([{"to": "Attack", "conditions": [{"parameter": "Go", "mode": "less", "threshold": 1}]}])"),
-         "hero.controller.json: layers[0].states[0].transitions[0].conditions[0].mode: \"less\" does not apply to "
+         "hero.controller.json: /layers/0/states/0/transitions/0/conditions/0.mode: \"less\" does not apply to "
          "the bool parameter \"Go\""},
         {"unknown parameter",
          controllerText(R"([{"to": "Attack", "conditions": [{"parameter": "Jump"}]}])"),
-         "hero.controller.json: layers[0].states[0].transitions[0].conditions[0].parameter: unknown parameter \"Jump\""},
+         "hero.controller.json: /layers/0/states/0/transitions/0/conditions/0.parameter: unknown parameter \"Jump\""},
         {"unknown destination", controllerText(R"([{"to": "Dance", "conditions": [{"parameter": "Hit"}]}])"),
-         "hero.controller.json: layers[0].states[0].transitions[0].to: unknown state \"Dance\" in layer \"Base\""},
+         "hero.controller.json: /layers/0/states/0/transitions/0.to: unknown state \"Dance\" in layer \"Base\""},
         {"no condition and no exit time", controllerText(R"([{"to": "Attack"}])"),
-         "hero.controller.json: layers[0].states[0].transitions[0].conditions: a transition without an exit time "
+         "hero.controller.json: /layers/0/states/0/transitions/0.conditions: a transition without an exit time "
          "needs at least one condition"},
         {"any-state with exit time",
          controllerText("[]", R"([{"to": "Attack", "hasExitTime": true}])"),
-         "hero.controller.json: layers[0].anyStateTransitions[0].hasExitTime: any-state transitions have no exit time"},
+         "hero.controller.json: /layers/0/anyStateTransitions/0.hasExitTime: any-state transitions have no exit time"},
         {"unknown clip", controllerText("[]", "[]", "kick"),
-         "hero.controller.json: layers[0].states[1].clip: unknown clip \"kick\""},
+         "hero.controller.json: /layers/0/states/1.clip: unknown clip \"kick\""},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -214,16 +214,16 @@ TEST(AnimationLoader, OverrideControllerKeepsTheStatesAndReplacesTheNamedClip) {
     LogCapture log;
     EXPECT_FALSE(parseAnimatorOverrideController(R"({"name": "x", "base": "hero", "clips": {"kick": "smash"}})",
                                                  "x.override.json", controllers, clips));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "x.override.json: clips.kick: no state of \"hero\" plays this clip"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "x.override.json: /clips.kick: no state of \"hero\" plays this clip"));
     EXPECT_FALSE(parseAnimatorOverrideController(R"({"name": "y", "base": "villain", "clips": {}})", "y.override.json",
                                                  controllers, clips));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "y.override.json: base: unknown controller \"villain\""));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "y.override.json: /.base: unknown controller \"villain\""));
 }
 
 TEST(AnimationLoader, FileErrorsNameTheFile) {
     LogCapture log;
     EXPECT_FALSE(loadAnimationClip(std::string(HAT_TEST_DATA_DIR) + "/data/broken.clip.json"));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "broken.clip.json: curves[0].keys[0].value: expected an array of 3 numbers"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "broken.clip.json: /curves/0/keys/0.value: expected an array of 3 numbers"));
     const std::string missing = std::string(HAT_TEST_DATA_DIR) + "/data/missing.clip.json";
     EXPECT_FALSE(loadAnimationClip(missing));
     EXPECT_TRUE(log.contains(LogLevel::Error, missing + ": cannot read the file"));

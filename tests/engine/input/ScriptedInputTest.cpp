@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NegativeTime", R"({"actions": [{"type": "tap", "time": -1, "at": [1, 2]}]})",
                   "autopilot.json: /actions/0.time: expected a number >= 0"},
         BadScript{"PointWithOneNumber", R"({"actions": [{"type": "tap", "time": 0, "at": [1]}]})",
-                  "autopilot.json: /actions/0.at: expected [x, y] with two numbers"},
+                  "autopilot.json: /actions/0.at: expected [x, y], found array"},
         BadScript{"FingerOutOfRange", R"({"actions": [{"type": "tap", "time": 0, "at": [1, 2], "finger": 10}]})",
                   "autopilot.json: /actions/0.finger: expected an integer in 0..9"},
         BadScript{"MisspelledField", R"({"actions": [{"type": "tap", "time": 0, "postion": [1, 2]}]})",

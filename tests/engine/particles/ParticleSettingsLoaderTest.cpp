@@ -51,7 +51,7 @@ TEST(ParticleSettingsLoader, ErrorsNameTheFileTheObjectAndTheField) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"duration": "long"})", "fx.json: /fx.duration: expected a number"},
+        {R"({"duration": "long"})", "fx.json: /fx.duration: expected a number, found string"},
         {R"({"duration": 0})", "fx.json: /fx.duration: expected seconds > 0"},
         {R"({"name": "Fire", "startLifetime": [2, 1]})", "fx.json: /Fire.startLifetime: expected [min, max] with min <= max"},
         {R"({"startLifetime": 0})", "fx.json: /fx.startLifetime: expected values > 0"},
@@ -69,7 +69,7 @@ TEST(ParticleSettingsLoader, ErrorsNameTheFileTheObjectAndTheField) {
          "fx.json: /fx.sizeOverLifetime[1].time: expected a normalised age in 0..1, not below the previous key's"},
         {R"({"name": "Fire", "children": [{"name": "Smoke", "children": [{"emissionRate": -1}]}]})",
          "fx.json: /Fire/Smoke/children[0].emissionRate: expected particles per second >= 0"},
-        {R"([1, 2])", "fx.json: expected a particle system object at the top level"},
+        {R"([1, 2])", "fx.json: /: expected a particle system object at the top level"},
     };
     for (const Case& c : cases) {
         engine::LogCapture capture;
@@ -92,5 +92,37 @@ TEST(ParticleSettingsLoader, MissingOrDamagedFilesGiveNothing) {
     EXPECT_TRUE(capture.contains(LogLevel::Error, "Cannot open particle system file: " HAT_TEST_DATA_DIR "/missing.json"));
     EXPECT_FALSE(engine::parseParticleSystemSettings(R"({"duration": 1,)", "cut.json").has_value());
     ASSERT_EQ(capture.texts(LogLevel::Error).size(), 2u);
-    EXPECT_EQ(capture.texts(LogLevel::Error)[1].rfind("cut.json: not valid JSON", 0), 0u);
+    EXPECT_EQ(capture.texts(LogLevel::Error)[1].rfind("cut.json: /: not valid JSON", 0), 0u);
+}
+
+namespace {
+// A system whose single child chain is `levels` deep, each child named "c".
+std::string childChain(int levels) {
+    std::string text = R"({"name": "fx")";
+    for (int i = 0; i < levels; ++i) text += R"(, "children": [{"name": "c")";
+    for (int i = 0; i < levels; ++i) text += "}]";
+    return text + "}";
+}
+}  // namespace
+
+TEST(ParticleSettingsLoader, ChildrenNestAtMostTheLimitInFilesAndInlineData) {
+    constexpr int kLimit = engine::ParticleSystemSettings::kMaxChildDepth;
+    {
+        engine::LogCapture capture;
+        const auto s = engine::parseParticleSystemSettings(childChain(kLimit), "fx.json");
+        ASSERT_TRUE(s.has_value());
+        const engine::ParticleSystemSettings* deepest = &*s;
+        for (int i = 0; i < kLimit; ++i) deepest = &deepest->children.at(0);
+        EXPECT_TRUE(deepest->children.empty());
+        EXPECT_TRUE(capture.lines().empty());
+    }
+    std::string deepestPath = "/fx";
+    for (int i = 0; i < kLimit; ++i) deepestPath += "/c";
+    for (int levels : {kLimit + 1, 60}) {
+        SCOPED_TRACE(levels);
+        engine::LogCapture capture;
+        EXPECT_FALSE(engine::parseParticleSystemSettings(childChain(levels), "fx.json").has_value());
+        EXPECT_EQ(capture.texts(LogLevel::Error),
+                  std::vector<std::string>{"fx.json: " + deepestPath + ".children: particle systems nest deeper than 16 levels"});
+    }
 }

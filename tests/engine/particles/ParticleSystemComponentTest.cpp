@@ -387,3 +387,21 @@ TEST_F(Effects, UnknownInlineFieldsAreWarnedAboutWhereTheyStand) {
     EXPECT_TRUE(log.contains(LogLevel::Warning,
                              "fx.json: /Hit:ParticleSystemComponent.settings.emisionRate: unknown field, ignored"));
 }
+
+TEST_F(Effects, InlineSettingsNestedTensOfThousandsDeepAreRefusedAtTheLimit) {
+    // Scene data is not bounded by the side files' parser, so only the reader's limit stands
+    // between such data and the end of the stack.
+    std::string settings = R"({"name": "fx")";
+    constexpr int kLevels = 20000;
+    for (int i = 0; i < kLevels; ++i) settings += R"(, "children": [{"name": "c")";
+    for (int i = 0; i < kLevels; ++i) settings += "}]";
+    settings += "}";
+    LogCapture log;
+    const std::string text =
+        R"({"name": "Hit", "components": [{"type": "ParticleSystemComponent", "settings": )" + settings + "}]}";
+    EXPECT_FALSE(Template::fromText(text, "fx.json"));
+    std::string field = "settings";
+    for (int i = 0; i < ParticleSystemSettings::kMaxChildDepth; ++i) field += ".children[0]";
+    EXPECT_EQ(log.texts(LogLevel::Error).at(0),
+              "fx.json: /Hit:ParticleSystemComponent." + field + ".children: particle systems nest deeper than 16 levels");
+}

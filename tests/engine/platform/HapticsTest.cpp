@@ -55,7 +55,7 @@ TEST(HapticClip, BadClipsAreReportedWithFilePathAndField) {
         {R"({"pulses": [{"startSeconds": 0, "durationSeconds": 1, "intensity": 1.5}]})",
          "clip.json: /pulses/0.intensity: expected a number in 0..1"},
         {R"({"pulses": [{"startSeconds": 0, "durationSeconds": 1, "intensity": 1, "sharpness": "high"}]})",
-         "clip.json: /pulses/0.sharpness: expected a number in 0..1"},
+         "clip.json: /pulses/0.sharpness: expected a number, found string"},
         {R"({"pulses": [{"startSeconds": 0, "durationSeconds": 1, "intensty": 1}]})",
          "clip.json: /pulses/0.intensty: unknown field"},
     };
