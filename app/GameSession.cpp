@@ -35,9 +35,11 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
     }
     auto& ui = engine::ui::UiSystem::of(*world_);
     world_->getOrAddSystem<engine::render::RenderSystem>().addContributor(ui);
-    if (!options_.autopilot.empty()) {
-        if (!input.script().loadFile(options_.autopilot))
-            engine::log::error("Autopilot " + options_.autopilot + " could not be read; running without it.");
+    // A script that cannot be played as written ends the run before its first frame: a run
+    // that ignored it would report success for input it never received.
+    if (!options_.autopilot.empty() && !input.script().loadFile(options_.autopilot)) {
+        engine::log::error("Autopilot " + options_.autopilot + " was refused; the run stops before its first frame.");
+        autopilotRefused_ = true;
     }
 }
 
@@ -47,6 +49,7 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::start() {
+    if (autopilotRefused_) return false;
     if (!world_->scenes().loadBuildList()) return false;
     return world_->scenes().loadSceneNow(options_.scene);
 }

@@ -35,4 +35,5 @@ private:
     engine::render::Window* window_;
     engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
+    bool autopilotRefused_ = false;  // start() then fails: nothing runs
 };

@@ -3,16 +3,15 @@
 #include "engine/core/DataDocument.h"
 #include "engine/core/DataMembers.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WholeFile.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include <glm/common.hpp>
 #include <nlohmann/json.hpp>
@@ -41,15 +40,19 @@ std::string ScriptedInput::checkFingerAction(int finger, double time, double upT
         return "finger " + std::to_string(finger) + " is out of range 0.." + std::to_string(InputState::kMaxTouches - 1);
     if (!(time >= 0.0) || !std::isfinite(time)) return "time must be a finite number >= 0";
     if (!(upTime >= time) || !std::isfinite(upTime)) return "duration must be a finite number >= 0";
-    for (const FingerSpan& span : spans_) {
-        if (span.finger != finger) continue;
-        // Half-open spans may touch (the runtime holds the second press back a frame); two
-        // presses at the very same instant may not.
-        const bool overlaps = (time < span.up && span.down < upTime) || time == span.down;
-        if (overlaps)
-            return "finger " + std::to_string(finger) + " is already down from " + seconds(span.down) + " to " +
-                   seconds(span.up);
+    // Half-open spans may touch (the runtime holds the second press back a frame); two presses
+    // at the very same instant may not.
+    const std::map<double, double>& spans = spans_[static_cast<std::size_t>(finger)];
+    const auto after = spans.upper_bound(time);
+    auto busy = spans.end();
+    if (after != spans.begin()) {
+        const auto before = std::prev(after);
+        if (time < before->second || time == before->first) busy = before;
     }
+    if (busy == spans.end() && after != spans.end() && after->first < upTime) busy = after;
+    if (busy != spans.end())
+        return "finger " + std::to_string(finger) + " is already down from " + seconds(busy->first) + " to " +
+               seconds(busy->second);
     return {};
 }
 
@@ -63,6 +66,10 @@ bool ScriptedInput::addFingerAction(const char* what, int finger, double time, d
 }
 
 void ScriptedInput::insert(const Event& event) {
+    if (bulkLoading_) {  // sorted once the whole file is read
+        events_.push_back(event);
+        return;
+    }
     // upper_bound keeps actions added earlier ahead of later ones at equal times.
     const auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
                                      [](double t, const Event& e) { return t < e.time; });
@@ -74,7 +81,7 @@ void ScriptedInput::insert(const Event& event) {
 
 void ScriptedInput::addDrag(glm::vec2 from, glm::vec2 to, double time, double duration, int steps, int finger,
                             double holdAtEnd) {
-    spans_.push_back({finger, time, time + duration + holdAtEnd});
+    spans_[static_cast<std::size_t>(finger)].emplace(time, time + duration + holdAtEnd);
     insert({time, EventType::FingerDown, finger, Key::Space, from});
     for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
@@ -89,7 +96,7 @@ ScriptedInput& ScriptedInput::tap(glm::vec2 at, double time, int finger, double 
 
 ScriptedInput& ScriptedInput::hold(glm::vec2 at, double time, double duration, int finger) {
     if (!addFingerAction("touch", finger, time, time + duration)) return *this;
-    spans_.push_back({finger, time, time + duration});
+    spans_[static_cast<std::size_t>(finger)].emplace(time, time + duration);
     insert({time, EventType::FingerDown, finger, Key::Space, at});
     insert({time + duration, EventType::FingerUp, finger, Key::Space, at});
     return *this;
@@ -182,7 +189,7 @@ void ScriptedInput::rewind() {
 void ScriptedInput::clear() {
     events_.clear();
     applied_.clear();
-    spans_.clear();
+    for (auto& spans : spans_) spans.clear();
     units_ = ScriptUnits::Pixels;
     rewind();
 }
@@ -367,23 +374,36 @@ private:
 bool ScriptedInput::loadJson(std::string_view text, std::string_view sourceName) {
     clear();
     ScriptLoader loader(*this, sourceName);
-    if (loader.load(text)) return true;
-    clear();
-    return false;
+    // One sort at the end instead of a sorted insert per event: loading stays O(n log n) in any
+    // order of actions. The stable sort keeps actions listed earlier ahead at equal times.
+    bulkLoading_ = true;
+    const bool loaded = loader.load(text);
+    bulkLoading_ = false;
+    if (!loaded) {
+        clear();
+        return false;
+    }
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    applied_.assign(events_.size(), 0);
+    return true;
 }
 
 bool ScriptedInput::loadFile(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const platform::BoundedRead read = platform::readFileAtMost(path, kMaxFileBytes);
+    if (!read) {
         clear();
-        log::error(name + ": cannot open input script " + path);
+        switch (read.failure) {
+            case platform::ReadFailure::NotAFile: log::error(name + ": " + path + " is not a regular file"); break;
+            case platform::ReadFailure::TooLarge:
+                log::error(name + ": the input script is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+                break;
+            default: log::error(name + ": cannot open input script " + path); break;
+        }
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadJson(text.str(), name);
+    return loadJson(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), name);
 }
 
 }  // namespace engine::input

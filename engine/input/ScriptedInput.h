@@ -33,7 +33,9 @@
 #include "engine/input/InputState.h"
 #include "engine/input/Key.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,8 @@ public:
     ScriptUnits units() const { return units_; }
 
     // ---- Loading. On failure the error is logged, the script is left empty, result false. ----
+    /// Input scripts larger than this are refused unread (a script of 100,000 actions is ~5 MB).
+    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
     bool loadFile(const std::string& path);
     bool loadJson(std::string_view text, std::string_view sourceName);
 
@@ -103,11 +107,6 @@ private:
         Key key = Key::Space;
         glm::vec2 position{0.0f};
     };
-    struct FingerSpan {
-        int finger = 0;
-        double down = 0.0;
-        double up = 0.0;
-    };
 
     friend class ScriptLoader;
 
@@ -120,7 +119,10 @@ private:
 
     std::vector<Event> events_;         // sorted by time; equal times in insertion order
     std::vector<std::uint8_t> applied_; // per event, for events held back by a busy finger
-    std::vector<FingerSpan> spans_;     // finger actions so far, for the overlap check
+    // Per finger, the presses so far (down time -> up time), for the overlap check. Accepted
+    // presses never overlap, so a new one needs comparing only with its two neighbours.
+    std::array<std::map<double, double>, InputState::kMaxTouches> spans_;
+    bool bulkLoading_ = false;          // loading a file: events are appended, sorted once at the end
     std::size_t cursor_ = 0;            // every event before it has been applied
     double time_ = 0.0;
     ScriptUnits units_ = ScriptUnits::Pixels;

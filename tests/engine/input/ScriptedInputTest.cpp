@@ -3,10 +3,13 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace engine::input {
 namespace {
@@ -213,6 +216,46 @@ TEST(ScriptedInput, MissingScriptFileIsReportedWithItsPath) {
     ScriptedInput script;
     EXPECT_FALSE(script.loadFile("/nonexistent/autopilot.json"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "autopilot.json: cannot open input script /nonexistent/autopilot.json"));
+}
+
+TEST(ScriptedInput, FoldersDevicesAndOversizedFilesAreRefusedUnread) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hat-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.json");
+    // A sparse file past the limit: refused by its size, so none of it is read.
+    { std::ofstream(dir / "huge.json"); }
+    std::filesystem::resize_file(dir / "huge.json", ScriptedInput::kMaxFileBytes + 1);
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"/dev/zero", "zero: /dev/zero is not a regular file"},
+        {(dir / "folder.json").string(), "folder.json: " + (dir / "folder.json").string() + " is not a regular file"},
+        {(dir / "huge.json").string(),
+         "huge.json: the input script is larger than " + std::to_string(ScriptedInput::kMaxFileBytes) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        ScriptedInput script;
+        script.tap({1, 1}, 0.0);
+        EXPECT_FALSE(script.loadFile(c.path));
+        EXPECT_EQ(log.texts(LogLevel::Error), std::vector<std::string>{c.error});
+        EXPECT_TRUE(script.empty());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptedInput, ActionsListedOutOfOrderPlayInTimeOrderAndTiesKeepTheirListing) {
+    ScriptedInput inOrder;
+    inOrder.tap({1, 1}, 0.0).tap({2, 2}, 2 * kFrame, 1).tap({3, 3}, 2 * kFrame, 2).tap({4, 4}, 4 * kFrame);
+    ScriptedInput reversed;
+    ASSERT_TRUE(reversed.loadJson(R"({"actions": [
+        {"type": "tap", "time": 0.0666667, "at": [4, 4]},
+        {"type": "tap", "time": 0.0333333, "at": [2, 2], "finger": 1},
+        {"type": "tap", "time": 0.0333333, "at": [3, 3], "finger": 2},
+        {"type": "tap", "time": 0, "at": [1, 1]}]})",
+                                  "reversed.json"));
+    InputState a, b;
+    EXPECT_EQ(play(reversed, b, 8), play(inOrder, a, 8));
 }
 
 }  // namespace
