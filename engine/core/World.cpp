@@ -11,16 +11,18 @@
 namespace engine {
 
 namespace {
-World* g_world = nullptr;
+thread_local World* t_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr int kMaxStartRounds = 16;  // onStart may create objects that start in the same pass
 }  // namespace
 
-World* World::current() { return g_world; }
+World* World::current() { return t_current; }
+
+World::Scope::Scope(World& world) : previous_(t_current) { t_current = &world; }
+World::Scope::~Scope() { t_current = previous_; }
 
 World::World() : routines_(time_) {
-    assert(!g_world && "only one world at a time");
-    g_world = this;
+    if (!t_current) t_current = this;
     persistent_ = std::make_unique<Scene>("KeptAcrossLoads", "", -1);
     scenes_list_.push_back(std::make_unique<Scene>("Untitled", "", -1));
     activeScene_ = scenes_list_.back().get();
@@ -33,21 +35,26 @@ World::World() : routines_(time_) {
 }
 
 World::~World() {
-    shuttingDown_ = true;
-    routines_.stopAll();
-    // Tear every object down, so components see their onDisable / onDestroy.
-    std::vector<SceneObject*> roots;
-    for (auto& scene : scenes_list_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
-    roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
-    for (SceneObject* root : roots) destroyImmediate(root);
-    scenes_.reset();
-    systems_.clear();
-    if (g_world == this) g_world = nullptr;
+    {
+        Scope scope(*this);
+        shuttingDown_ = true;
+        routines_.stopAll();
+        // Tear every object down, so components see their onDisable / onDestroy.
+        std::vector<SceneObject*> roots;
+        for (auto& scene : scenes_list_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+        roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
+        for (SceneObject* root : roots) destroyImmediate(root);
+        scenes_.reset();
+        systems_.clear();
+        extension_.reset();
+    }
+    if (t_current == this) t_current = nullptr;
 }
 
 // ---- frame loop ----------------------------------------------------------------------------
 
 void World::tick(float frameSeconds) {
+    Scope scope(*this);
     frameSeconds = std::max(0.0f, frameSeconds);
     time_.unscaledDeltaTime = frameSeconds;
     time_.deltaTime = std::min(frameSeconds, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
@@ -250,6 +257,7 @@ void assignScene(SceneObject& object, Scene* scene, void (*setter)(SceneObject&,
 }  // namespace
 
 void World::placeTree(SceneObject& root) {
+    Scope scope(*this);
     // The scene of a subtree is its root's: the parent's scene, or the scene it was listed in.
     Scene* scene = nullptr;
     if (Transform* parent = root.transform_.parent()) {
@@ -268,17 +276,20 @@ void World::placeTree(SceneObject& root) {
 }
 
 SceneObject& World::createObject(std::string name, Transform* parent) {
+    Scope scope(*this);
     SceneObject& object = createUnplacedObject(std::move(name), parent, nullptr);
     placeTree(object);
     return object;
 }
 
 SceneObject* World::instantiate(const Template& tmpl, Transform* parent) {
+    Scope scope(*this);
     return tmpl.instantiate(*this, parent, nullptr, nullptr);
 }
 
 SceneObject* World::instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                 Transform* parent) {
+    Scope scope(*this);
     return tmpl.instantiate(*this, parent, &position, &rotation);
 }
 
@@ -356,6 +367,7 @@ void World::destroy(Object* object, float delaySeconds) {
 }
 
 void World::destroyImmediate(Object* object) {
+    Scope scope(*this);
     if (!object) return;
     if (auto* so = dynamic_cast<SceneObject*>(object)) {
         teardown(*so);
@@ -423,6 +435,7 @@ void World::processDestroyQueue(bool everything) {
 }
 
 void World::unloadScene(Scene& scene) {
+    Scope scope(*this);
     std::vector<SceneObject*> roots = scene.roots_;
     for (SceneObject* root : roots) {
         teardown(*root);

@@ -1,6 +1,16 @@
 #pragma once
 // The world: every scene object and component, the clocks, the frame loop, scenes, routines,
-// and the facilities (systems) that tick with it. One world exists at a time (World::current()).
+// and the facilities (systems) that tick with it.
+//
+// Several worlds may exist in one process, one after another or side by side on different
+// threads; a world and its objects belong to the thread that creates it. World::current() is the
+// thread's current world: the first world created on a thread becomes current there (until it
+// is destroyed), and a world makes itself current while it ticks, builds, instantiates or tears
+// objects down, so the hooks it runs always see their own world. Code outside those calls (tests,
+// tools) selects a world with World::Scope.
+//
+// The world holds one opaque extension (extension()/setExtension()) that a higher layer fills
+// with its per-world state; the engine only owns it and drops it after the last object is gone.
 //
 // A frame (tick):
 //   1. scene loading steps         5. onFrame of every component
@@ -32,6 +42,12 @@ namespace engine {
 class SceneManager;
 class Template;
 
+/// Per-world state of a layer above the engine, owned by the world (see World::extension()).
+class WorldExtension {
+public:
+    virtual ~WorldExtension() = default;
+};
+
 class World {
 public:
     World();
@@ -39,7 +55,25 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The calling thread's current world, or nullptr.
     static World* current();
+
+    /// Makes `world` the thread's current world for its lifetime, then restores the previous one.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
+
+    /// The per-world state of the layer above, or nullptr before it set one. It outlives every
+    /// object of the world: destruction hooks may still use it.
+    WorldExtension* extension() const { return extension_.get(); }
+    void setExtension(std::unique_ptr<WorldExtension> extension) { extension_ = std::move(extension); }
     /// True while the world tears itself down: hooks run for the last time, and facilities
     /// may skip notifications nobody will act on (such as contact exits).
     bool isShuttingDown() const { return shuttingDown_; }
@@ -161,6 +195,7 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<WorldExtension> extension_;
 
     std::vector<std::unique_ptr<SceneObject>> store_;  // owner of every object, by ObjectId index
     size_t objectCount_ = 0;
