@@ -168,6 +168,7 @@ void World::activateComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         c.onCreate();
+        if (extension_) extension_->onComponentCreated(c);
     }
     if (!c.enabled_ || c.enabledHookCalled_ || !c.owner_->activeInHierarchy_ || c.isDestroyRequested()) return;
     c.enabledHookCalled_ = true;
@@ -189,12 +190,14 @@ void World::deactivateComponent(Component& c) {
 }
 
 void World::onComponentAttached(Component& c) {
+    Scope scope(*this);
     SceneObject& owner = *c.owner_;
     if (owner.scene_ == nullptr) return;  // still being built by the loader: placeTree runs the hooks
     if (owner.activeInHierarchy_) activateComponent(c);
 }
 
 void World::setComponentEnabled(Component& c, bool enabled) {
+    Scope scope(*this);
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
     if (!c.owner_->scene_ || !c.owner_->activeInHierarchy_) return;
@@ -205,6 +208,7 @@ void World::setComponentEnabled(Component& c, bool enabled) {
 }
 
 void World::setObjectActive(SceneObject& object, bool active) {
+    Scope scope(*this);
     if (object.activeSelf_ == active) return;
     object.activeSelf_ = active;
     if (!object.scene_) return;
@@ -301,6 +305,7 @@ std::vector<SceneObject*>& World::rootsOf(SceneObject& object) {
 }
 
 void World::reparent(SceneObject& object, Transform* newParent, bool keepWorldPose) {
+    Scope scope(*this);
     Transform& t = object.transform_;
     const glm::vec3 worldPos = t.position();
     const glm::quat worldRot = t.rotation();
@@ -385,7 +390,10 @@ void World::teardownComponent(Component& c) {
     c.destroyRequested_ = true;
     routines_.stopAllOwnedBy(c.id());
     deactivateComponent(c);
-    if (c.created_) c.onDestroy();
+    if (c.created_) {
+        c.onDestroy();
+        if (extension_) extension_->onComponentDestroyed(c);
+    }
     removeFromTickLists(c);  // in case onDestroy re-enabled it
 }
 

@@ -5,8 +5,9 @@
 // Several worlds may exist in one process, one after another or side by side on different
 // threads; a world and its objects belong to the thread that creates it. World::current() is the
 // thread's current world: the first world created on a thread becomes current there (until it
-// is destroyed), and a world makes itself current while it ticks, builds, instantiates or tears
-// objects down, so the hooks it runs always see their own world. Code outside those calls (tests,
+// is destroyed), and a world makes itself current in every call that runs hooks (tick, creation,
+// instantiation, attaching, enabling, activation, reparenting, scene loads, teardown), so the
+// hooks always see their own world. Code outside those calls (tests,
 // tools) selects a world with World::Scope.
 //
 // The world holds one opaque extension (extension()/setExtension()) that a higher layer fills
@@ -42,10 +43,16 @@ namespace engine {
 class SceneManager;
 class Template;
 
+class Component;
+
 /// Per-world state of a layer above the engine, owned by the world (see World::extension()).
 class WorldExtension {
 public:
     virtual ~WorldExtension() = default;
+    /// Right after a component's onCreate, once per component.
+    virtual void onComponentCreated(Component& /*component*/) {}
+    /// Right after a created component's onDestroy (the component is still alive).
+    virtual void onComponentDestroyed(Component& /*component*/) {}
 };
 
 class World {
@@ -71,7 +78,8 @@ public:
     };
 
     /// The per-world state of the layer above, or nullptr before it set one. It outlives every
-    /// object of the world: destruction hooks may still use it.
+    /// object of the world: destruction hooks may still use it. It hears of components created
+    /// and destroyed from the moment it is set (not of those created before).
     WorldExtension* extension() const { return extension_.get(); }
     void setExtension(std::unique_ptr<WorldExtension> extension) { extension_ = std::move(extension); }
     /// True while the world tears itself down: hooks run for the last time, and facilities

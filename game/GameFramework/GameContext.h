@@ -2,7 +2,7 @@
 // The game's class-wide state of one world: the game manager's instance and counters, the game
 // switches, the save manager's instance, the level counters, the camera managers' shared
 // priority counter, the activated checkpoint, the "any entity died" and "any action complete"
-// notifications and the fighting roster's provider.
+// notifications, the fighting roster's provider and the world's IInputEvent receivers.
 //
 // The classes keep their static operations (GameManager::Instance(), SaveManager::Set, ...);
 // those act on the context of the calling thread's current world (engine::World::current()),
@@ -20,6 +20,7 @@
 #include "engine/core/EventHook.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "GameFramework/InputFramework/InputReceivers.h"
 
 namespace engine {
 class SceneObject;
@@ -46,6 +47,11 @@ class GameContext final : public engine::WorldExtension {
 public:
     /// The current world's context, created on first use; the thread's own outside any world.
     static GameContext& Current();
+    /// The context of `world`, created on first use.
+    static GameContext& Of(engine::World& world);
+
+    void onComponentCreated(engine::Component& component) override;
+    void onComponentDestroyed(engine::Component& component) override;
 
     struct GameManagerState {
         engine::Ref<GameManager> instance;  ///< the surviving manager
@@ -87,6 +93,8 @@ public:
     engine::EventHook<bool> onAnyActionComplete;
     /// Appends the standing fighters of the match, in registration order.
     std::function<void(std::vector<EC::Entity*>&)> fightingRoster;
+    /// Every IInputEvent component of the world, in creation order.
+    InputFramework::InputReceivers inputReceivers;
 };
 
 }  // namespace GameFramework
