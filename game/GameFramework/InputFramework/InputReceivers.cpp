@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "GameFramework/InputFramework/IInputEvent.h"
 
 namespace GameFramework::InputFramework {
@@ -37,7 +38,9 @@ void InputReceivers::Dispatch(InputEventData& ied) {
         // Copied: a handler may add receivers and so move the list.
         const Entry entry = entries_[i];
         auto* component = static_cast<engine::Component*>(engine::ObjectTable::instance().get(entry.component));
-        if (!component || !component->isActiveAndEnabled() || component->isDestroyRequested()) continue;
+        if (!component || !component->isActiveAndEnabled() || component->isDestroyRequested() ||
+            component->sceneObject().isDestroyRequested())
+            continue;
         entry.receiver->OnInputEvent(ied);
     }
     if (--dispatching_ == 0 && removedDuringDispatch_) {

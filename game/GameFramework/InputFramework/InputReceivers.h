@@ -4,8 +4,9 @@
 // context hears of both from the world), so a record reaches its receivers without a walk of
 // the world, a name lookup or a cast.
 //
-// Dispatch calls every receiver whose component is active and enabled and not being destroyed,
-// in creation order. Safe against changes during dispatch: a receiver added while a record is
+// Dispatch calls every receiver whose component is active and enabled and not being destroyed
+// (nor its object), in creation order; receivers created before the world's game context existed
+// come first, in scene order. Safe against changes during dispatch: a receiver added while a record is
 // dispatched first gets the next record; one removed is not called again, not even later in the
 // same dispatch. Removal during dispatch only clears the entry; the list is compacted when the
 // outermost dispatch ends. A receiver may dispatch further records from its handler (nested).
