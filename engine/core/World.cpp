@@ -197,6 +197,7 @@ void World::onComponentAttached(Component& c) {
 }
 
 void World::setComponentEnabled(Component& c, bool enabled) {
+    ++structureVersion_;
     Scope scope(*this);
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
@@ -208,6 +209,7 @@ void World::setComponentEnabled(Component& c, bool enabled) {
 }
 
 void World::setObjectActive(SceneObject& object, bool active) {
+    ++structureVersion_;
     Scope scope(*this);
     if (object.activeSelf_ == active) return;
     object.activeSelf_ = active;
@@ -261,6 +263,7 @@ void assignScene(SceneObject& object, Scene* scene, void (*setter)(SceneObject&,
 }  // namespace
 
 void World::placeTree(SceneObject& root) {
+    ++structureVersion_;
     Scope scope(*this);
     // The scene of a subtree is its root's: the parent's scene, or the scene it was listed in.
     Scene* scene = nullptr;
@@ -305,6 +308,7 @@ std::vector<SceneObject*>& World::rootsOf(SceneObject& object) {
 }
 
 void World::reparent(SceneObject& object, Transform* newParent, bool keepWorldPose) {
+    ++structureVersion_;
     Scope scope(*this);
     Transform& t = object.transform_;
     const glm::vec3 worldPos = t.position();
@@ -344,6 +348,7 @@ int World::rootSiblingIndex(const SceneObject& object) const {
 }
 
 void World::setRootSiblingIndex(SceneObject& object, int index) {
+    ++structureVersion_;
     auto& roots = rootsOf(object);
     roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
     index = std::clamp(index, 0, static_cast<int>(roots.size()));
@@ -398,6 +403,7 @@ void World::teardownComponent(Component& c) {
 }
 
 void World::teardown(SceneObject& object) {
+    ++structureVersion_;
     object.destroyRequested_ = true;
     for (size_t i = 0; i < object.components_.size(); ++i) teardownComponent(*object.components_[i]);
     for (size_t i = 0; i < object.transform_.children_.size(); ++i) teardown(object.transform_.children_[i]->sceneObject());
@@ -443,6 +449,7 @@ void World::processDestroyQueue(bool everything) {
 }
 
 void World::unloadScene(Scene& scene) {
+    ++structureVersion_;
     Scope scope(*this);
     std::vector<SceneObject*> roots = scene.roots_;
     for (SceneObject* root : roots) {

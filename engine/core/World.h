@@ -178,6 +178,10 @@ public:
     int rootSiblingIndex(const SceneObject& object) const;
     void setRootSiblingIndex(SceneObject& object, int index);
     size_t objectCount() const { return objectCount_; }
+    /// Grows whenever the tree changes shape or activation: an object placed, destroyed,
+    /// reparented or (de)activated, a component enabled or disabled. Equal values mean the same
+    /// tree; answers cached against it (what lies under a resting pointer) stay good.
+    uint64_t structureVersion() const { return structureVersion_; }
     size_t tickListSize() const { return tickLists_[0].size(); }
 
 private:
@@ -223,6 +227,7 @@ private:
     std::vector<PendingDestroy> destroyScratch_;
     double physicsAccumulator_ = 0.0;
     UiRaycaster* uiRaycaster_ = nullptr;
+    uint64_t structureVersion_ = 0;
     bool shuttingDown_ = false;
 };
 
