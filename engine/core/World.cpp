@@ -197,9 +197,9 @@ void World::onComponentAttached(Component& c) {
 }
 
 void World::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
     ++structureVersion_;
     Scope scope(*this);
-    if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
     if (!c.owner_->scene_ || !c.owner_->activeInHierarchy_) return;
     if (enabled)
@@ -209,9 +209,9 @@ void World::setComponentEnabled(Component& c, bool enabled) {
 }
 
 void World::setObjectActive(SceneObject& object, bool active) {
+    if (object.activeSelf_ == active) return;
     ++structureVersion_;
     Scope scope(*this);
-    if (object.activeSelf_ == active) return;
     object.activeSelf_ = active;
     if (!object.scene_) return;
     const Transform* parent = object.transform_.parent();

@@ -1,5 +1,4 @@
 #include "GameFramework/CameraManager.h"
-#include "GameFramework/GameContext.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/tween/TweenSystem.h"
+#include "GameFramework/GameContext.h"
 
 namespace GameFramework {
 

@@ -112,6 +112,9 @@ TEST(InputOverUi, IdleFramesCastForTheUiOnlyWhenThePointerMovesOrTheTreeChanges)
     w.frames(2);
     EXPECT_EQ(ui.casts, 2);
     EXPECT_EQ(drags.count("DragIdle"), 3);
+    panel.setActive(true);  // already active: nothing changed
+    w.frames(1);
+    EXPECT_EQ(ui.casts, 2);
 
     // The pointer moves off it without a press.
     ui.answer.clear();
