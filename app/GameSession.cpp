@@ -18,9 +18,10 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
     engine::setContentRoot(options_.contentDir);
     // A rumble device where there is one (phones, game pads); otherwise plays are logged.
     if (window_) haptics_.openDefaultDevice();
-    GameFramework::GameState::SetHaptics(&haptics_);
     RegisterAllTypes(engine::TypeRegistry::instance());
     world_ = std::make_unique<engine::World>();
+    // The switches are the world's: point its vibrations at the device once it exists.
+    GameFramework::GameState::SetHaptics(&haptics_);
     world_->random().setSeed(options_.seed);
 
     auto& input = world_->getOrAddSystem<engine::input::InputSystem>();
@@ -44,8 +45,7 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
 }
 
 GameSession::~GameSession() {
-    world_.reset();
-    GameFramework::GameState::SetHaptics(nullptr);
+    world_.reset();  // the world's switches, and its pointer to haptics_, go with it
 }
 
 bool GameSession::start() {

@@ -25,7 +25,7 @@ namespace {
 
 /// Key: "file:" + resolved path, or "gen:" + the description's canonical JSON text.
 std::unordered_map<std::string, AudioClipRef>& cache() {
-    static std::unordered_map<std::string, AudioClipRef> clips;
+    thread_local std::unordered_map<std::string, AudioClipRef> clips;  // per thread, as its worlds
     return clips;
 }
 

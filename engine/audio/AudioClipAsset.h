@@ -12,7 +12,7 @@
 // A tone takes every ToneSettings field by name; "name" (any kind) names the clip, which
 // defaults to the kind ("hit", "tone"). Loaded and generated clips are cached: by resolved
 // file path, and by the description's canonical text, so equal descriptions share one clip.
-// The cache keeps its clips until clearAudioClipCache().
+// The cache is per thread (a world's thread) and keeps its clips until clearAudioClipCache().
 
 #include <memory>
 #include <string_view>
@@ -32,7 +32,7 @@ bool readField(const Json& j, AudioClipRef& clip, LoadContext& ctx);
 /// Loads (cached) a WAV file from the content folder; nullptr and an error line on any fault.
 AudioClipRef loadAudioClip(std::string_view contentPath);
 
-/// Forgets every cached clip; sources that hold one keep it.
+/// Forgets every clip cached on the calling thread; sources that hold one keep it.
 void clearAudioClipCache();
 
 }  // namespace engine::audio

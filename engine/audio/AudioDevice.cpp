@@ -4,10 +4,49 @@
 
 namespace engine::audio {
 
+namespace {
+
+// The library's current context is process-wide, so two worlds mixing on two threads would
+// steer each other's calls into the wrong context. Where the library offers a current context
+// per thread, each device binds its context on its own thread only.
+struct ThreadContext {
+    PFNALCSETTHREADCONTEXTPROC set = nullptr;
+    PFNALCGETTHREADCONTEXTPROC get = nullptr;
+};
+
+const ThreadContext& threadContext() {
+    static const ThreadContext functions = [] {
+        ThreadContext f;
+        if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")) {
+            f.set = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+            f.get = reinterpret_cast<PFNALCGETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcGetThreadContext"));
+            if (!f.set || !f.get) f = {};
+        }
+        return f;
+    }();
+    return functions;
+}
+
+bool isCurrentHere(ALCcontext* context) {
+    const ThreadContext& t = threadContext();
+    return t.get ? t.get() == context : alcGetCurrentContext() == context;
+}
+
+void bindHere(ALCcontext* context) {
+    const ThreadContext& t = threadContext();
+    if (t.set)
+        t.set(context);
+    else
+        alcMakeContextCurrent(context);
+}
+
+}  // namespace
+
 AudioDevice::~AudioDevice() { close(); }
 
 void AudioDevice::close() {
     if (context_) {
+        if (isCurrentHere(context_)) bindHere(nullptr);
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         context_ = nullptr;
@@ -25,7 +64,7 @@ bool AudioDevice::createContext(const ALCint* attributes) {
         close();
         return false;
     }
-    alcMakeContextCurrent(context_);
+    bindHere(context_);
     return true;
 }
 
@@ -96,7 +135,7 @@ bool AudioDevice::openLoopback(int sampleRate, LoopbackSampleType type) {
 }
 
 void AudioDevice::makeCurrent() const {
-    if (context_ && alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    if (context_ && !isCurrentHere(context_)) bindHere(context_);
 }
 
 std::span<const float> AudioDevice::render(int frames) {

@@ -28,7 +28,8 @@ public:
     int sampleRate() const { return sampleRate_; }
     const char* failure() const { return failure_; }
 
-    /// Makes this device's context the current one; cheap when it already is.
+    /// Makes this device's context the current one of the calling thread (the process's current
+    /// one where the library has no per-thread context); cheap when it already is.
     void makeCurrent() const;
 
     /// Mixes `frames` stereo frames (loopback only) into a reused buffer, as float

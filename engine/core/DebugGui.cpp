@@ -5,8 +5,9 @@
 namespace engine {
 
 void runDebugGui(World& world, DebugGui& gui) {
-    // Reused every frame: the pass runs each frame while debug tools are on.
-    static std::vector<Ref<Component>> components;
+    // Reused every frame: the pass runs each frame while debug tools are on (per thread: one world
+    // per thread).
+    thread_local std::vector<Ref<Component>> components;
     components.clear();
     world.forEachObject(false, [&](SceneObject& o) {
         for (const auto& c : o.components())

@@ -31,7 +31,11 @@ const std::string& name(int layer) {
 }
 
 void setName(int layer, std::string n) {
-    if (layer >= 0 && layer < 32) table()[static_cast<size_t>(layer)] = std::move(n);
+    if (layer < 0 || layer >= 32) return;
+    // Every world that loads the build list names the same layers again; an unchanged name is
+    // not written, so worlds loading side by side on other threads only ever read the table.
+    std::string& slot = table()[static_cast<size_t>(layer)];
+    if (slot != n) slot = std::move(n);
 }
 
 unsigned maskOf(std::initializer_list<std::string_view> names) {

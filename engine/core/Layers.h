@@ -6,7 +6,8 @@
 namespace engine {
 
 /// Names of the 32 object layers. 0 is "Default" and 5 is "UI"; the others come from the build
-/// list ("Floor", "Fighter", ...).
+/// list ("Floor", "Fighter", ...). Process-wide: named at start-up (or by the first build list);
+/// naming a layer again with the name it has writes nothing, so worlds on other threads may read.
 namespace layers {
 constexpr int kDefault = 0;
 constexpr int kUI = 5;

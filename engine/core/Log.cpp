@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -18,8 +20,12 @@ namespace {
 class StderrSink final : public LogSink {
 public:
     void write(LogLevel level, std::string_view text) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
         std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()), text.data());
     }
+
+private:
+    std::mutex mutex_;
 };
 
 StderrSink& stderrSink() {
@@ -27,28 +33,28 @@ StderrSink& stderrSink() {
     return sink;
 }
 
-LogSink* g_sink = nullptr;
-LogLevel g_minimum = LogLevel::Information;
+thread_local LogSink* t_sink = nullptr;
+std::atomic<LogLevel> g_minimum{LogLevel::Information};
 
 }  // namespace
 
 namespace log {
 
 void write(LogLevel level, std::string_view text) {
-    if (static_cast<int>(level) < static_cast<int>(g_minimum)) return;
-    (g_sink ? *g_sink : stderrSink()).write(level, text);
+    if (static_cast<int>(level) < static_cast<int>(g_minimum.load(std::memory_order_relaxed))) return;
+    (t_sink ? *t_sink : stderrSink()).write(level, text);
 }
 void info(std::string_view text) { write(LogLevel::Information, text); }
 void warning(std::string_view text) { write(LogLevel::Warning, text); }
 void error(std::string_view text) { write(LogLevel::Error, text); }
 
 LogSink* setSink(LogSink* sink) {
-    LogSink* previous = g_sink;
-    g_sink = sink;
+    LogSink* previous = t_sink;
+    t_sink = sink;
     return previous;
 }
 
-void setMinimumLevel(LogLevel level) { g_minimum = level; }
+void setMinimumLevel(LogLevel level) { g_minimum.store(level, std::memory_order_relaxed); }
 
 }  // namespace log
 

@@ -1,6 +1,9 @@
 #pragma once
-// The engine log: three levels, one sink at a time. Messages are plain text; callers build
+// The engine log: three levels, one sink per thread. Messages are plain text; callers build
 // them from fixed English texts and object names so tests can assert whole lines.
+// A world runs on one thread, so a sink set on a thread (a LogCapture) sees exactly the lines of
+// the worlds and code on that thread; threads without a sink share the stderr sink, which writes
+// whole lines under a lock.
 
 #include <string>
 #include <string_view>
@@ -31,14 +34,15 @@ void warning(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
 
-/// Replaces the sink; returns the previous one. nullptr restores the stderr sink.
+/// Replaces this thread's sink; returns the previous one. nullptr restores the stderr sink.
 LogSink* setSink(LogSink* sink);
-/// Lines below this level are dropped before they reach the sink (default: Information).
+/// Lines below this level are dropped before they reach any sink (default: Information).
+/// Process-wide.
 void setMinimumLevel(LogLevel level);
 }  // namespace log
 
-/// Test helper: while alive, every log line is recorded here (and not printed).
-/// Captures nest; the innermost one receives the lines.
+/// Test helper: while alive, every log line written on the constructing thread is recorded here
+/// (and not printed). Captures nest; the innermost one receives the lines.
 class LogCapture : public LogSink {
 public:
     LogCapture();

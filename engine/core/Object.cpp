@@ -8,7 +8,7 @@ Object::Object() : id_(ObjectTable::instance().add(this)) {}
 Object::~Object() { ObjectTable::instance().remove(id_); }
 
 ObjectTable& ObjectTable::instance() {
-    static ObjectTable table;
+    thread_local ObjectTable table;
     return table;
 }
 

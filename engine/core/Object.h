@@ -1,7 +1,9 @@
 #pragma once
 // Base of everything the world can destroy (scene objects and components). Every live Object
-// owns a slot in the process-wide object table; destroying it frees the slot, so every Ref to it
-// reads as null from then on.
+// owns a slot in its thread's object table; destroying it frees the slot, so every Ref to it
+// reads as null from then on. A world and its objects belong to the thread that creates them
+// (worlds on other threads have tables of their own, so they never contend or see each other's
+// ids); an object must be created, resolved and destroyed on that one thread.
 
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ private:
     bool destroyRequested_ = false;
 };
 
-/// The slot table behind ObjectId. Lookups are O(1); freed slots are reused with a new generation.
+/// The slot table behind ObjectId, one per thread. Lookups are O(1); freed slots are reused with
+/// a new generation.
 class ObjectTable {
 public:
     static ObjectTable& instance();

@@ -66,7 +66,7 @@ glm::vec3 Random::onUnitSphere() {
 }
 
 Random& random() {
-    static Random fallback(1);
+    thread_local Random fallback(1);  // outside any world; per thread, never shared
     World* world = World::current();
     return world ? world->random() : fallback;
 }

@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-RoutineScheduler* g_current = nullptr;
+// The scheduler whose routine runs now on this thread (else the last one created here): the
+// awaiters reach it from inside the coroutine. Per thread, so worlds on other threads never see it.
+thread_local RoutineScheduler* t_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate; 1.5 s must not become 1.4999999
 }  // namespace
 
@@ -55,16 +57,16 @@ Awaiter whileTrue(std::function<bool()> condition) {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
     entries_.reserve(256);
-    g_current = this;
+    t_current = this;
 }
 
 RoutineScheduler::~RoutineScheduler() {
     stopAll();
     collect();
-    if (g_current == this) g_current = nullptr;
+    if (t_current == this) t_current = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::current() { return g_current; }
+RoutineScheduler* RoutineScheduler::current() { return t_current; }
 
 void RoutineScheduler::onSuspend(Routine::Handle handle) {
     // Relative waits become absolute on the clock they count.
@@ -89,10 +91,13 @@ void RoutineScheduler::resume(size_t index) {
     const Routine::Handle handle = entries_[index].handle;
     const uint64_t previous = running_;
     const ObjectId previousOwner = runningOwner_;
+    RoutineScheduler* const previousScheduler = t_current;
+    t_current = this;  // two schedulers on one thread: the awaiters must find the resuming one
     running_ = id;
     runningOwner_ = entries_[index].owner;
     handle.promise().wait = RoutineWait{};
     handle.resume();
+    t_current = previousScheduler;
     running_ = previous;
     runningOwner_ = previousOwner;
     // The vector may have grown while the routine ran.

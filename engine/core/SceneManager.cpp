@@ -94,6 +94,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAdditiveAsync(std::st
 }
 
 bool SceneManager::loadSceneNow(int buildIndex) {
+    World::Scope scope(world_);
     auto op = loadSceneAsync(buildIndex);
     if (!op) return false;
     std::erase(pending_, op);
@@ -171,6 +172,7 @@ void SceneManager::step() {
 }
 
 bool SceneManager::unloadScene(std::string_view name) {
+    World::Scope scope(world_);
     Scene* scene = findLoadedScene(name);
     if (!scene) {
         log::warning("Cannot unload scene \"" + std::string(name) + "\": it is not loaded.");

@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> c;
+    // Per thread: a world and the templates it instantiates stay on one thread, so worlds on
+    // other threads never race on the map or see a template before it is validated.
+    thread_local std::map<std::string, std::shared_ptr<const Template>, std::less<>> c;
     return c;
 }
 

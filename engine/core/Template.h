@@ -23,10 +23,12 @@ public:
     Template(std::string path, std::unique_ptr<Json> data);
     ~Template();
 
-    /// Loads and validates a template (cached by path). Logs and returns nullptr on broken data.
+    /// Loads and validates a template (cached by path, per thread). Logs and returns nullptr on
+    /// broken data.
     static std::shared_ptr<const Template> load(std::string_view contentPath);
     /// Builds a template from JSON text (tests and tools); `sourceName` names it in errors.
     static std::shared_ptr<const Template> fromText(std::string_view text, std::string sourceName);
+    /// Forgets the calling thread's cached templates.
     static void clearCache();
 
     const std::string& path() const { return path_; }

@@ -11,16 +11,18 @@
 namespace engine {
 
 namespace {
-World* g_world = nullptr;
+thread_local World* t_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr int kMaxStartRounds = 16;  // onStart may create objects that start in the same pass
 }  // namespace
 
-World* World::current() { return g_world; }
+World* World::current() { return t_current; }
+
+World::Scope::Scope(World& world) : previous_(t_current) { t_current = &world; }
+World::Scope::~Scope() { t_current = previous_; }
 
 World::World() : routines_(time_) {
-    assert(!g_world && "only one world at a time");
-    g_world = this;
+    if (!t_current) t_current = this;
     persistent_ = std::make_unique<Scene>("KeptAcrossLoads", "", -1);
     scenes_list_.push_back(std::make_unique<Scene>("Untitled", "", -1));
     activeScene_ = scenes_list_.back().get();
@@ -33,21 +35,26 @@ World::World() : routines_(time_) {
 }
 
 World::~World() {
-    shuttingDown_ = true;
-    routines_.stopAll();
-    // Tear every object down, so components see their onDisable / onDestroy.
-    std::vector<SceneObject*> roots;
-    for (auto& scene : scenes_list_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
-    roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
-    for (SceneObject* root : roots) destroyImmediate(root);
-    scenes_.reset();
-    systems_.clear();
-    if (g_world == this) g_world = nullptr;
+    {
+        Scope scope(*this);
+        shuttingDown_ = true;
+        routines_.stopAll();
+        // Tear every object down, so components see their onDisable / onDestroy.
+        std::vector<SceneObject*> roots;
+        for (auto& scene : scenes_list_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+        roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
+        for (SceneObject* root : roots) destroyImmediate(root);
+        scenes_.reset();
+        systems_.clear();
+        extension_.reset();
+    }
+    if (t_current == this) t_current = nullptr;
 }
 
 // ---- frame loop ----------------------------------------------------------------------------
 
 void World::tick(float frameSeconds) {
+    Scope scope(*this);
     frameSeconds = std::max(0.0f, frameSeconds);
     time_.unscaledDeltaTime = frameSeconds;
     time_.deltaTime = std::min(frameSeconds, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
@@ -161,6 +168,7 @@ void World::activateComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         c.onCreate();
+        if (extension_) extension_->onComponentCreated(c);
     }
     if (!c.enabled_ || c.enabledHookCalled_ || !c.owner_->activeInHierarchy_ || c.isDestroyRequested()) return;
     c.enabledHookCalled_ = true;
@@ -182,6 +190,7 @@ void World::deactivateComponent(Component& c) {
 }
 
 void World::onComponentAttached(Component& c) {
+    Scope scope(*this);
     SceneObject& owner = *c.owner_;
     if (owner.scene_ == nullptr) return;  // still being built by the loader: placeTree runs the hooks
     if (owner.activeInHierarchy_) activateComponent(c);
@@ -189,6 +198,8 @@ void World::onComponentAttached(Component& c) {
 
 void World::setComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
+    ++structureVersion_;
+    Scope scope(*this);
     c.enabled_ = enabled;
     if (!c.owner_->scene_ || !c.owner_->activeInHierarchy_) return;
     if (enabled)
@@ -199,6 +210,8 @@ void World::setComponentEnabled(Component& c, bool enabled) {
 
 void World::setObjectActive(SceneObject& object, bool active) {
     if (object.activeSelf_ == active) return;
+    ++structureVersion_;
+    Scope scope(*this);
     object.activeSelf_ = active;
     if (!object.scene_) return;
     const Transform* parent = object.transform_.parent();
@@ -250,6 +263,8 @@ void assignScene(SceneObject& object, Scene* scene, void (*setter)(SceneObject&,
 }  // namespace
 
 void World::placeTree(SceneObject& root) {
+    ++structureVersion_;
+    Scope scope(*this);
     // The scene of a subtree is its root's: the parent's scene, or the scene it was listed in.
     Scene* scene = nullptr;
     if (Transform* parent = root.transform_.parent()) {
@@ -268,17 +283,20 @@ void World::placeTree(SceneObject& root) {
 }
 
 SceneObject& World::createObject(std::string name, Transform* parent) {
+    Scope scope(*this);
     SceneObject& object = createUnplacedObject(std::move(name), parent, nullptr);
     placeTree(object);
     return object;
 }
 
 SceneObject* World::instantiate(const Template& tmpl, Transform* parent) {
+    Scope scope(*this);
     return tmpl.instantiate(*this, parent, nullptr, nullptr);
 }
 
 SceneObject* World::instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                 Transform* parent) {
+    Scope scope(*this);
     return tmpl.instantiate(*this, parent, &position, &rotation);
 }
 
@@ -290,6 +308,8 @@ std::vector<SceneObject*>& World::rootsOf(SceneObject& object) {
 }
 
 void World::reparent(SceneObject& object, Transform* newParent, bool keepWorldPose) {
+    ++structureVersion_;
+    Scope scope(*this);
     Transform& t = object.transform_;
     const glm::vec3 worldPos = t.position();
     const glm::quat worldRot = t.rotation();
@@ -328,6 +348,7 @@ int World::rootSiblingIndex(const SceneObject& object) const {
 }
 
 void World::setRootSiblingIndex(SceneObject& object, int index) {
+    ++structureVersion_;
     auto& roots = rootsOf(object);
     roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
     index = std::clamp(index, 0, static_cast<int>(roots.size()));
@@ -356,6 +377,7 @@ void World::destroy(Object* object, float delaySeconds) {
 }
 
 void World::destroyImmediate(Object* object) {
+    Scope scope(*this);
     if (!object) return;
     if (auto* so = dynamic_cast<SceneObject*>(object)) {
         teardown(*so);
@@ -373,11 +395,15 @@ void World::teardownComponent(Component& c) {
     c.destroyRequested_ = true;
     routines_.stopAllOwnedBy(c.id());
     deactivateComponent(c);
-    if (c.created_) c.onDestroy();
+    if (c.created_) {
+        c.onDestroy();
+        if (extension_) extension_->onComponentDestroyed(c);
+    }
     removeFromTickLists(c);  // in case onDestroy re-enabled it
 }
 
 void World::teardown(SceneObject& object) {
+    ++structureVersion_;
     object.destroyRequested_ = true;
     for (size_t i = 0; i < object.components_.size(); ++i) teardownComponent(*object.components_[i]);
     for (size_t i = 0; i < object.transform_.children_.size(); ++i) teardown(object.transform_.children_[i]->sceneObject());
@@ -423,6 +449,8 @@ void World::processDestroyQueue(bool everything) {
 }
 
 void World::unloadScene(Scene& scene) {
+    ++structureVersion_;
+    Scope scope(*this);
     std::vector<SceneObject*> roots = scene.roots_;
     for (SceneObject* root : roots) {
         teardown(*root);

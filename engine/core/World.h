@@ -1,6 +1,17 @@
 #pragma once
 // The world: every scene object and component, the clocks, the frame loop, scenes, routines,
-// and the facilities (systems) that tick with it. One world exists at a time (World::current()).
+// and the facilities (systems) that tick with it.
+//
+// Several worlds may exist in one process, one after another or side by side on different
+// threads; a world and its objects belong to the thread that creates it. World::current() is the
+// thread's current world: the first world created on a thread becomes current there (until it
+// is destroyed), and a world makes itself current in every call that runs hooks (tick, creation,
+// instantiation, attaching, enabling, activation, reparenting, scene loads, teardown), so the
+// hooks always see their own world. Code outside those calls (tests,
+// tools) selects a world with World::Scope.
+//
+// The world holds one opaque extension (extension()/setExtension()) that a higher layer fills
+// with its per-world state; the engine only owns it and drops it after the last object is gone.
 //
 // A frame (tick):
 //   1. scene loading steps         5. onFrame of every component
@@ -32,6 +43,18 @@ namespace engine {
 class SceneManager;
 class Template;
 
+class Component;
+
+/// Per-world state of a layer above the engine, owned by the world (see World::extension()).
+class WorldExtension {
+public:
+    virtual ~WorldExtension() = default;
+    /// Right after a component's onCreate, once per component.
+    virtual void onComponentCreated(Component& /*component*/) {}
+    /// Right after a created component's onDestroy (the component is still alive).
+    virtual void onComponentDestroyed(Component& /*component*/) {}
+};
+
 class World {
 public:
     World();
@@ -39,7 +62,26 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The calling thread's current world, or nullptr.
     static World* current();
+
+    /// Makes `world` the thread's current world for its lifetime, then restores the previous one.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
+
+    /// The per-world state of the layer above, or nullptr before it set one. It outlives every
+    /// object of the world: destruction hooks may still use it. It hears of components created
+    /// and destroyed from the moment it is set (not of those created before).
+    WorldExtension* extension() const { return extension_.get(); }
+    void setExtension(std::unique_ptr<WorldExtension> extension) { extension_ = std::move(extension); }
     /// True while the world tears itself down: hooks run for the last time, and facilities
     /// may skip notifications nobody will act on (such as contact exits).
     bool isShuttingDown() const { return shuttingDown_; }
@@ -136,6 +178,10 @@ public:
     int rootSiblingIndex(const SceneObject& object) const;
     void setRootSiblingIndex(SceneObject& object, int index);
     size_t objectCount() const { return objectCount_; }
+    /// Grows whenever the tree changes shape or activation: an object placed, destroyed,
+    /// reparented or (de)activated, a component enabled or disabled. Equal values mean the same
+    /// tree; answers cached against it (what lies under a resting pointer) stay good.
+    uint64_t structureVersion() const { return structureVersion_; }
     size_t tickListSize() const { return tickLists_[0].size(); }
 
 private:
@@ -161,6 +207,7 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<WorldExtension> extension_;
 
     std::vector<std::unique_ptr<SceneObject>> store_;  // owner of every object, by ObjectId index
     size_t objectCount_ = 0;
@@ -180,6 +227,7 @@ private:
     std::vector<PendingDestroy> destroyScratch_;
     double physicsAccumulator_ = 0.0;
     UiRaycaster* uiRaycaster_ = nullptr;
+    uint64_t structureVersion_ = 0;
     bool shuttingDown_ = false;
 };
 

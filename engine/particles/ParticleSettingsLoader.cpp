@@ -388,7 +388,7 @@ std::string whereIn(const LoadContext& ctx) {
 
 // Parsed effect files by resolved path; only files that parsed are kept.
 std::unordered_map<std::string, ParticleSystemSettings>& settingsCache() {
-    static std::unordered_map<std::string, ParticleSystemSettings> cache;
+    thread_local std::unordered_map<std::string, ParticleSystemSettings> cache;  // per thread, as its worlds
     return cache;
 }
 

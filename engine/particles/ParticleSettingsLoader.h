@@ -39,9 +39,9 @@ std::optional<ParticleSystemSettings> loadParticleSystemSettings(const std::stri
 /// Inline errors name the data file, object, component and the field inside the settings
 /// ("arena.json: /Hit:ParticleSystemComponent.settings.children[0].duration: expected seconds > 0");
 /// a file's errors add the effect file and its system path after that. An inline root without a
-/// "name" is named by the object path. Files are parsed once and cached by path.
+/// "name" is named by the object path. Files are parsed once per thread and cached by path.
 bool readField(const Json& j, ParticleSystemSettings& value, LoadContext& ctx);
-/// Forgets the cached effect files (tests, content reloads).
+/// Forgets the effect files cached on the calling thread (tests, content reloads).
 void clearParticleSettingsCache();
 
 }  // namespace engine

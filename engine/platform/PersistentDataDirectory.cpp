@@ -15,8 +15,10 @@ namespace {
 
 constexpr const char* kApplicationFolder = "hatarena";
 
+// Per thread: worlds running side by side (tests, tools) each point their thread at a folder of
+// their own, so their save files never meet.
 std::filesystem::path& overridePath() {
-    static std::filesystem::path path;
+    thread_local std::filesystem::path path;
     return path;
 }
 

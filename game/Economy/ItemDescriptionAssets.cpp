@@ -13,7 +13,9 @@
 namespace {
 
 std::unordered_map<std::string, ItemDescriptionRef>& Cache() {
-    static std::unordered_map<std::string, ItemDescriptionRef> cache;
+    // Per thread, as the worlds that read the descriptions: no lock, and no description shared
+    // between worlds on different threads.
+    thread_local std::unordered_map<std::string, ItemDescriptionRef> cache;
     return cache;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/tween/TweenSystem.h"
+#include "GameFramework/Core/GameContext.h"
 
 namespace GameFramework {
 
@@ -18,37 +19,26 @@ using engine::camera::BlendStyle;
 using engine::camera::CameraBrain;
 using engine::camera::VirtualCamera;
 
-int32_t CameraManager::priority = 0;
-int32_t CameraManager::cameraManagerInstancesIndexer = -1;
+int32_t& CameraManager::priority() { return GameContext::Current().camera.priority; }
+int32_t& CameraManager::cameraManagerInstancesIndexer() {
+    return GameContext::Current().camera.cameraManagerInstancesIndexer;
+}
 
 namespace {
 
-/// Which camera manager installed the provider of each brain. A brain holds one provider; a
-/// manager that goes away removes the provider only while it is still its own.
-struct ProviderOwner {
-    engine::Ref<CameraBrain> brain;
-    engine::Ref<CameraManager> manager;
-};
-std::vector<ProviderOwner>& providerOwners() {
-    static std::vector<ProviderOwner> owners;
-    return owners;
-}
+using ProviderOwner = GameContext::CameraProviderOwner;
+std::vector<ProviderOwner>& providerOwners() { return GameContext::Current().camera.providerOwners; }
 void forgetStaleOwners() {
     std::erase_if(providerOwners(), [](const ProviderOwner& o) { return !o.brain || !o.manager; });
 }
 
 }  // namespace
 
-void CameraManager::ResetStaticState() {
-    priority = 0;
-    cameraManagerInstancesIndexer = -1;
-    providerOwners().clear();
-}
-
 void CameraManager::onCreate() {
-    if (cameraManagerInstancesIndexer == -1) priority = startingPriority;
-    ++cameraManagerInstancesIndexer;
-    cameraManagerIdx = cameraManagerInstancesIndexer;
+    int32_t& indexer = cameraManagerInstancesIndexer();
+    if (indexer == -1) priority() = startingPriority;
+    ++indexer;
+    cameraManagerIdx = indexer;
     if (CameraBrain* brain = brainInstance.get()) {
         if (brain->hasBlendOverrideProvider())
             engine::log::error("A blend override subscription already exists in the camera brain " +
@@ -110,8 +100,8 @@ void CameraManager::FocusOnCamera(VirtualCamera* vCam) {
         engine::log::error("Cannot focus on a null camera in CameraManager " + sceneObject().name() + "!");
         return;
     }
-    ++priority;
-    vCam->setPriority(priority);
+    const int32_t next = ++priority();
+    vCam->setPriority(next);
     currentVirtualCamera = vCam;
 }
 

@@ -2,7 +2,7 @@
 // Decides which of the level's virtual cameras drives the view. The camera brain follows the
 // enabled virtual camera with the highest priority; the camera manager makes a camera live by
 // giving it a priority above any handed out before, from one counter shared by every camera
-// manager of the run (so priorities only grow, and the camera focused last is live).
+// manager of the world (so priorities only grow, and the camera focused last is live).
 //
 // It is the brain's blend-override provider: a one-shot blend stored by ForceCameraBlend (a cut
 // from CutToCamera) is handed to the next camera change and then forgotten.
@@ -38,10 +38,10 @@ public:
     engine::Ref<engine::render::CameraComponent> cameraRef;
 
     // ---- Class-wide state ------------------------------------------------------------------
-    /// Last priority handed out, shared by all camera managers.
-    static int32_t priority;
+    /// Last priority handed out, shared by all camera managers of the current world.
+    static int32_t& priority();
     /// Camera managers created so far, minus one.
-    static int32_t cameraManagerInstancesIndexer;
+    static int32_t& cameraManagerInstancesIndexer();
 
     // ---- State -----------------------------------------------------------------------------
     engine::Ref<engine::camera::VirtualCamera> currentVirtualCamera;
@@ -93,9 +93,6 @@ public:
     /// Tweens the field of view to `newValue` degrees over `time` seconds, cubic ease-in, key
     /// "ChangeLensFocalLength" on this object.
     void TransformFieldOfView(float newValue, float time);
-
-    /// Back to application-start values (tests; a new run).
-    static void ResetStaticState();
 
 private:
     engine::Routine SwitchRoutine(engine::Ref<engine::camera::VirtualCamera> newCamera, float duration,

@@ -1,6 +1,7 @@
 #include "GameFramework/Checkpoint.h"
 
 #include "GameFramework/EC/Life/LifeComponent.h"
+#include "GameFramework/Core/GameContext.h"
 #include "GameFramework/POI/PointOfInterest.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -8,7 +9,7 @@
 
 namespace GameFramework {
 
-engine::Ref<Checkpoint> Checkpoint::activated_;
+engine::Ref<Checkpoint>& Checkpoint::activated() { return GameContext::Current().activatedCheckpoint; }
 
 void Checkpoint::onStart() {
     if (POI::PointOfInterest* poi = connectedPOI.get()) {
@@ -25,14 +26,15 @@ void Checkpoint::onDestroy() {
 }
 
 void Checkpoint::ActivateCheckpoint() {
-    if (Checkpoint* previous = activated_.get(); previous && previous != this) previous->isCheckpointActive_ = false;
+    engine::Ref<Checkpoint>& active = activated();
+    if (Checkpoint* previous = active.get(); previous && previous != this) previous->isCheckpointActive_ = false;
     isCheckpointActive_ = true;
-    activated_ = this;
+    active = this;
 }
 
 void Checkpoint::DeactivateCheckpoint() {
     isCheckpointActive_ = false;
-    if (activated_.get() == this) activated_.reset();
+    if (activated().get() == this) activated().reset();
 }
 
 void Checkpoint::Respawn(engine::SceneObject& player) {

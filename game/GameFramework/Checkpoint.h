@@ -40,16 +40,16 @@ public:
     void Respawn(engine::SceneObject& player);
 
     bool IsCheckpointActive() const { return isCheckpointActive_; }
-    /// The active checkpoint; null when none is active (or it was destroyed).
-    static Checkpoint* ActivatedCheckpoint() { return activated_.get(); }
-    static void ClearActivatedCheckpoint() { activated_.reset(); }
+    /// The current world's active checkpoint; null when none is active (or it was destroyed).
+    static Checkpoint* ActivatedCheckpoint() { return activated().get(); }
+    static void ClearActivatedCheckpoint() { activated().reset(); }
 
     /// Shorter names used by the game manager.
     void Activate() { ActivateCheckpoint(); }
     void RespawnPlayer(engine::SceneObject& player) { Respawn(player); }
 
 private:
-    static engine::Ref<Checkpoint> activated_;
+    static engine::Ref<Checkpoint>& activated();  // the current world's (GameContext.h)
     bool isCheckpointActive_ = false;
     engine::SubscriptionId poiSubscription_ = 0;
     bool subscribed_ = false;

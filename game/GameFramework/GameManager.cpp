@@ -8,6 +8,7 @@
 
 #include "GameFramework/CameraManager.h"
 #include "GameFramework/Checkpoint.h"
+#include "GameFramework/Core/GameContext.h"
 #include "GameFramework/GameEvents.h"
 #include "GameFramework/Core/GameState.h"
 #include "GameFramework/LevelManager.h"
@@ -28,9 +29,9 @@
 
 namespace GameFramework {
 
-engine::Ref<GameManager> GameManager::instance;
-int32_t GameManager::currentID = 0;
-bool GameManager::gameEnded = false;
+engine::Ref<GameManager>& GameManager::instance() { return GameContext::Current().game.instance; }
+int32_t& GameManager::currentID() { return GameContext::Current().game.currentID; }
+bool& GameManager::gameEnded() { return GameContext::Current().game.gameEnded; }
 
 bool readField(const engine::Json& j, HapticClipAsset& value, engine::LoadContext& ctx) {
     if (j.is_null()) {
@@ -55,23 +56,13 @@ bool readField(const engine::Json& j, HapticClipAsset& value, engine::LoadContex
     return true;
 }
 
-void GameManager::ResetStaticState() {
-    instance.reset();
-    currentID = 0;
-    gameEnded = false;
-    GameState::SetPaused(false);
-    GameState::SetSoundOn(true);
-    GameState::SetHapticsOn(true);
-    GameState::SetDefaultHapticClip(nullptr);
-}
-
 void GameManager::onCreate() {
-    GameManager* survivor = instance.get();
+    GameManager* survivor = instance().get();
     if (survivor && survivor != this) {
         // Removed at the end of the frame; the steps below still run for the new scene.
         world().destroy(&sceneObject());
     } else {
-        instance = this;
+        instance() = this;
         survivor = this;
         isGameInitialized = false;
         GameState::SetDefaultHapticClip(defaultHapticClip.clip);
@@ -92,7 +83,7 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance().get() == this) instance().reset();
 }
 
 void GameManager::InitGame() {
@@ -105,34 +96,34 @@ void GameManager::InitGame() {
 }
 
 LevelManager* GameManager::Level() {
-    GameManager* gm = instance.get();
+    GameManager* gm = instance().get();
     return gm ? gm->levelManager.get() : nullptr;
 }
 
 void GameManager::SetLevel(LevelManager* level) {
-    if (GameManager* gm = instance.get()) gm->levelManager = level;
+    if (GameManager* gm = instance().get()) gm->levelManager = level;
 }
 
 SaveManager* GameManager::Saver() {
-    GameManager* gm = instance.get();
+    GameManager* gm = instance().get();
     return gm ? gm->saveManager.get() : nullptr;
 }
 
 void GameManager::SetSaver(SaveManager* saver) {
-    if (GameManager* gm = instance.get()) gm->saveManager = saver;
+    if (GameManager* gm = instance().get()) gm->saveManager = saver;
 }
 
 bool GameManager::IsGameInitialized() {
-    GameManager* gm = instance.get();
+    GameManager* gm = instance().get();
     return gm && gm->isGameInitialized;
 }
 
 void GameManager::SetIsGameInitialized(bool initialized) {
-    if (GameManager* gm = instance.get()) gm->isGameInitialized = initialized;
+    if (GameManager* gm = instance().get()) gm->isGameInitialized = initialized;
 }
 
 void GameManager::StartGame() {
-    gameEnded = false;
+    gameEnded() = false;
     ResumeGame();
     engine::log::info("Starting Game.");
     engine::World* world = engine::World::current();
@@ -160,8 +151,8 @@ void GameManager::StartGame() {
 }
 
 void GameManager::EndGame(bool wasLevelComplete) {
-    if (gameEnded) return;
-    GameManager* gm = instance.get();
+    if (gameEnded()) return;
+    GameManager* gm = instance().get();
     if (!wasLevelComplete && gm && gm->respawnAtCheckpointOnPlayerDeath) {
         if (Checkpoint* checkpoint = Checkpoint::ActivatedCheckpoint()) {
             LevelManager* level = Level();
@@ -171,7 +162,7 @@ void GameManager::EndGame(bool wasLevelComplete) {
         }
     }
     engine::log::info(std::string("Game Ended. Was Level Completed: ") + (wasLevelComplete ? "True" : "False"));
-    gameEnded = true;
+    gameEnded() = true;
     LevelManager* level = Level();
     UI::UIManager* ui = level ? level->UI() : nullptr;
     if (!ui) return;
@@ -191,7 +182,7 @@ void GameManager::ResumeGame() {
     GameState::SetPaused(false);
 }
 
-bool GameManager::IsGameRunning() { return !gameEnded && !GameState::IsPaused(); }
+bool GameManager::IsGameRunning() { return !gameEnded() && !GameState::IsPaused(); }
 bool GameManager::IsGamePaused() { return GameState::IsPaused(); }
 
 void GameManager::SwitchHaptics(bool userHapticsInput) { GameState::SetHapticsOn(userHapticsInput); }
@@ -200,7 +191,7 @@ bool GameManager::GetHapticsStatus() { return GameState::HapticsOn(); }
 bool GameManager::GetSoundStatus() { return GameState::SoundOn(); }
 
 void GameManager::Vibrate() {
-    GameManager* gm = instance.get();
+    GameManager* gm = instance().get();
     Vibrate(gm ? gm->defaultHapticClip.clip.get() : nullptr);
 }
 
@@ -212,7 +203,7 @@ void GameManager::Vibrate(const engine::platform::HapticClip* hapticClip) {
 void GameManager::StopVibrate() { GameState::StopVibrate(); }
 
 engine::RoutineHandle GameManager::StartPersistentRoutine(engine::Routine routine) {
-    GameManager* gm = instance.get();
+    GameManager* gm = instance().get();
     if (!gm || gm->isDestroyRequested()) {
         engine::log::error("Cannot start persistent routine as the GameManager instance is invalid!");
         return {};
@@ -220,7 +211,7 @@ engine::RoutineHandle GameManager::StartPersistentRoutine(engine::Routine routin
     return gm->startRoutine(std::move(routine));
 }
 
-int32_t GameManager::GetUniqueID() { return ++currentID; }
+int32_t GameManager::GetUniqueID() { return ++currentID(); }
 
 // ---- Designer data -------------------------------------------------------------------------
 

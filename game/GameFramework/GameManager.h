@@ -13,8 +13,8 @@
 // manager is being created, and a scene is placed root by root, so the game manager must be the
 // last root of a scene (after the UI, camera and music objects it finds).
 //
-// State (class-wide, memory only; it survives scene loads and is not saved, so sound and
-// vibration are on again at every application start):
+// State (class-wide: the current world's, GameContext.h; memory only, it survives scene loads
+// and is not saved, so sound and vibration are on again at every application start):
 //   not started -> StartGame -> running <-> paused (PauseGame / ResumeGame)
 //   running -> EndGame -> ended (EndGame is ignored while ended; a checkpoint respawn stays running)
 // The switches and the pause flag live in GameState (GameState.h), which components read without
@@ -68,13 +68,13 @@ public:
     /// True once InitGame has finished successfully (IsGameInitialized()).
     bool isGameInitialized = false;
 
-    // ---- Class-wide state ------------------------------------------------------------------
+    // ---- Class-wide state (the current world's) ---------------------------------------------
     /// The surviving manager; reads null before the first one is created.
-    static engine::Ref<GameManager> instance;
+    static engine::Ref<GameManager>& instance();
     /// Last identifier handed out by GetUniqueID (0 before the first).
-    static int32_t currentID;
+    static int32_t& currentID();
     /// Set by EndGame, cleared by StartGame.
-    static bool gameEnded;
+    static bool& gameEnded();
 
     // ---- Lifecycle -------------------------------------------------------------------------
     /// Becomes the instance (or schedules its own destruction), creates the level manager under
@@ -87,7 +87,7 @@ public:
     void InitGame();
 
     // ---- Static access ---------------------------------------------------------------------
-    static GameManager* Instance() { return instance.get(); }
+    static GameManager* Instance() { return instance().get(); }
     /// The level manager of Instance(), or null.
     static LevelManager* Level();
     static void SetLevel(LevelManager* level);
@@ -127,12 +127,8 @@ public:
     /// Runs `routine` as a routine of Instance(), so it outlives the scene that started it.
     /// Without an instance: error line, the routine is dropped, a null handle is returned.
     static engine::RoutineHandle StartPersistentRoutine(engine::Routine routine);
-    /// 1, 2, 3, ... over the whole run; never reset by scene loads.
+    /// 1, 2, 3, ... over the world's whole run; never reset by scene loads.
     static int32_t GetUniqueID();
-
-    /// Back to application-start values: no instance, id counter 0, not ended, not paused,
-    /// sound and vibration on (tests; a new run).
-    static void ResetStaticState();
 };
 
 /// Registers every game-shell type for designer data: the game manager, game events, level

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "GameFramework/CameraManager.h"
+#include "GameFramework/Core/GameContext.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelPlanningManager.h"
 #include "GameFramework/PlayerController.h"
@@ -17,8 +18,8 @@
 
 namespace GameFramework {
 
-int32_t LevelManager::sessionCount = 1;
-int32_t LevelManager::levelsPlayed = 0;
+int32_t& LevelManager::sessionCount() { return GameContext::Current().level.sessionCount; }
+int32_t& LevelManager::levelsPlayed() { return GameContext::Current().level.levelsPlayed; }
 
 namespace {
 
@@ -48,11 +49,6 @@ int32_t handleIntSave(const char* key, int32_t def) {
 
 }  // namespace
 
-void LevelManager::ResetStaticState() {
-    sessionCount = 1;
-    levelsPlayed = 0;
-}
-
 bool LevelManager::Init() {
     engine::World& w = world();
     if (storeUIManagerReference) {
@@ -63,7 +59,7 @@ bool LevelManager::Init() {
     musicManager = findByTag<MusicManager>(w, "MusicManager", false);
     if (storeLevelPlanningManagerReference)
         levelPlanningManager = findByTag<LevelPlanningManager>(w, "LevelPlanner", true);
-    if (serializeLevelsPlayed) levelsPlayed = handleIntSave("levelsPlayed", 0);
+    if (serializeLevelsPlayed) levelsPlayed() = handleIntSave("levelsPlayed", 0);
     if (serializeLevelbuildIndex) {
         const int32_t saved = handleIntSave("buildIdx", 1);
         if (loadSerializedBuildIdxLevelOnInit && saved != GetLevelBuildIndex()) {
@@ -76,10 +72,10 @@ bool LevelManager::Init() {
 
 void LevelManager::Load(int newLevel, bool incrementLevelsPlayed) {
     if (incrementLevelsPlayed) {
-        ++levelsPlayed;
-        if (serializeLevelsPlayed) SaveManager::Set("levelsPlayed", levelsPlayed);
+        ++levelsPlayed();
+        if (serializeLevelsPlayed) SaveManager::Set("levelsPlayed", levelsPlayed());
     }
-    ++sessionCount;
+    ++sessionCount();
     engine::SceneManager& scenes = world().scenes();
     if (scenes.sceneCount() == 0) {
         engine::log::warning("No scenes found in build settings when Loading in LevelManager!");
@@ -148,7 +144,7 @@ engine::Routine LevelManager::UnloadScene(std::string sceneName) {
 int LevelManager::GetLevelBuildIndex() const { return world().scenes().activeSceneBuildIndex(); }
 
 int LevelManager::SuccessfulLevelsPlayed() const {
-    return useAutoIncrementingLevelNumber ? levelsPlayed : GetLevelBuildIndex();
+    return useAutoIncrementingLevelNumber ? levelsPlayed() : GetLevelBuildIndex();
 }
 
 UI::UIManager* LevelManager::UI() const {

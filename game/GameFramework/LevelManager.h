@@ -4,7 +4,8 @@
 //
 // The game manager creates a fresh level manager (from its template) for every loaded scene, as
 // a child of the persistent game manager object; Load destroys it when it starts loading the next
-// scene. Static counters survive all of this; references are found anew in each scene.
+// scene. The class-wide counters (the world's, GameContext.h) survive all of this; references
+// are found anew in each scene.
 //
 // Save entries: with `serializeLevelsPlayed`, "levelsPlayed" (Int32, default 0) is the counter;
 // with `serializeLevelbuildIndex`, "buildIdx" (Int32, default 1) is the last scene loaded by
@@ -35,11 +36,11 @@ namespace GameFramework {
 
 class LevelManager : public engine::Component {
 public:
-    // ---- Class-wide counters (survive scene loads) ------------------------------------------
+    // ---- Class-wide counters (the current world's; survive scene loads) -----------------------
     /// +1 for every Load call; starts at 1.
-    static int32_t sessionCount;
+    static int32_t& sessionCount();
     /// Levels completed and advanced past; restored from the save file.
-    static int32_t levelsPlayed;
+    static int32_t& levelsPlayed();
 
     // ---- Designer data (per template) -------------------------------------------------------
     bool hasNextLevel = true;
@@ -82,7 +83,7 @@ public:
     int GetLevelBuildIndex() const;
     /// The level counter: `levelsPlayed` or the active scene's build index.
     int SuccessfulLevelsPlayed() const;
-    static int SessionCount() { return sessionCount; }
+    static int SessionCount() { return sessionCount(); }
     bool IsLoadingAScene() const { return isLoadingAScene; }
     bool IsUnloadingAScene() const { return isUnloadingAScene; }
     bool IsDoingSceneHandling() const { return isLoadingAScene || isUnloadingAScene; }
@@ -104,9 +105,6 @@ public:
     /// override provider when found).
     GameFramework::CameraManager* GetCameraManager();
     void SetCameraManager(GameFramework::CameraManager* manager);
-
-    /// Back to application-start counters (tests; a new run).
-    static void ResetStaticState();
 };
 
 }  // namespace GameFramework

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "GameFramework/EC/Core/Entity.h"
-#include "GameFramework/InputFramework/IInputEvent.h"
+#include "GameFramework/Core/IInputEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -1,5 +1,6 @@
 #include "GameFramework/SaveManager.h"
 
+#include "GameFramework/Core/GameContext.h"
 #include "GameFramework/SaveFileStore.h"
 #include "engine/core/DebugGui.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,7 @@
 
 namespace GameFramework {
 
-engine::Ref<SaveManager> SaveManager::instance;
+engine::Ref<SaveManager>& SaveManager::instance() { return GameContext::Current().saveManager; }
 
 namespace {
 
@@ -26,11 +27,11 @@ constexpr float kButtonSpacing = 200.0f;  // between the top edges of neighbouri
 }  // namespace
 
 void SaveManager::Init() {
-    if (instance && instance.get() != this) {
+    if (instance() && instance().get() != this) {
         world().destroy(&sceneObject());
         return;
     }
-    instance = this;
+    instance() = this;
     Deserialize(true);
     if (!saveData) saveData.emplace();
     initialized = true;
@@ -154,54 +155,54 @@ SaveValue SaveManager::HandleSaveValue(std::string_view key, SaveValue def) {
 }
 
 void SaveManager::Set(std::string_view key, SaveValue obj) {
-    if (SaveManager* m = instance.get())
+    if (SaveManager* m = instance().get())
         m->SetValue(key, std::move(obj));
     else
         engine::log::error(kMissingInstance);
 }
 
 SaveValue SaveManager::Get(std::string_view key, bool loadBeforeGet) {
-    if (SaveManager* m = instance.get()) return m->GetValue(key, loadBeforeGet);
+    if (SaveManager* m = instance().get()) return m->GetValue(key, loadBeforeGet);
     engine::log::error(kMissingInstance);
     return {};
 }
 
 SaveValue SaveManager::HandleSave(std::string_view key, SaveValue def) {
-    if (SaveManager* m = instance.get()) return m->HandleSaveValue(key, std::move(def));
+    if (SaveManager* m = instance().get()) return m->HandleSaveValue(key, std::move(def));
     engine::log::error("Save Manager instance was null in HandleSave!");
     return {};
 }
 
 void SaveManager::Save() {
-    if (SaveManager* m = instance.get())
+    if (SaveManager* m = instance().get())
         m->Serialize();
     else
         engine::log::error(kMissingInstance);
 }
 
 void SaveManager::Save(const SaveData* newSaveData) {
-    if (SaveManager* m = instance.get())
+    if (SaveManager* m = instance().get())
         m->Serialize(newSaveData);
     else
         engine::log::error(kMissingInstance);
 }
 
 void SaveManager::Load() {
-    if (SaveManager* m = instance.get())
+    if (SaveManager* m = instance().get())
         m->Deserialize(false);
     else
         engine::log::error(kMissingInstance);
 }
 
 void SaveManager::Reset() {
-    if (SaveManager* m = instance.get())
+    if (SaveManager* m = instance().get())
         m->ResetSaveGameData();
     else
         engine::log::error(kMissingInstance);
 }
 
 void SaveManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance().get() == this) instance().reset();
 }
 
 void SaveManager::onDebugGui(engine::DebugGui& gui) {

@@ -4,7 +4,7 @@
 // The dictionary lives in memory; only an explicit save writes the file, and every Init (one per
 // scene initialisation) reads the file again, so values stored but not saved before a scene load
 // are lost once a save file exists. Game code goes through the static operations, which act on
-// `instance` and log an error and do nothing while there is none.
+// the current world's `instance()` and log an error and do nothing while there is none.
 //
 //   SaveManager::HandleSave("levelsPlayed", int32_t{0});   // read, storing the default if missing
 //   SaveManager::Set("playerName", std::string("Ann"));
@@ -36,8 +36,9 @@ public:
     /// The file name used when the designer sets none or an unsafe one.
     static constexpr std::string_view kDefaultSaveFileName = "save.dat";
 
-    /// The active save manager: the first one initialised. Reads null once it is destroyed.
-    static engine::Ref<SaveManager> instance;
+    /// The current world's active save manager: the first one initialised. Reads null once it is
+    /// destroyed.
+    static engine::Ref<SaveManager>& instance();
 
     /// Information log lines and the debug buttons. Editor-set.
     bool debug = false;

@@ -15,11 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameFramework/CameraManager.h"
-#include "GameFramework/Checkpoint.h"
-#include "GameFramework/GameManager.h"
-#include "GameFramework/Core/GameState.h"
-#include "GameFramework/LevelManager.h"
 #include "GameTypes.h"
 #include "JsonMutator.h"
 #include "engine/animation/AnimationLibrary.h"
@@ -93,7 +88,6 @@ class ContentMutation : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes(engine::TypeRegistry::instance());
-        resetStatics();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         scratch_ = fs::temp_directory_path() / ("hat_mutation_" + std::string(test->name()) + "_" +
                                                 std::to_string(::getpid()));
@@ -111,15 +105,6 @@ protected:
         engine::setContentRoot(previousRoot_);
         engine::platform::PersistentDataDirectory::clearOverride();
         fs::remove_all(scratch_);
-        resetStatics();
-    }
-
-    static void resetStatics() {
-        GameFramework::GameManager::ResetStaticState();
-        GameFramework::LevelManager::ResetStaticState();
-        GameFramework::CameraManager::ResetStaticState();
-        GameFramework::Checkpoint::ClearActivatedCheckpoint();
-        GameFramework::GameState::Reset();
     }
     static void clearCaches() {
         engine::Template::clearCache();
@@ -256,7 +241,6 @@ TEST_F(ContentMutation, DamagedScenesAreRefusedByNameAndTheLoadedSceneStays) {
         if (file == "scenes/resident.json") continue;
         auto startOver = [&] {
             world_.reset();
-            resetStatics();
             world_ = newWorld();
             ASSERT_TRUE(world_->scenes().loadBuildList());  // the layer names
             world_->scenes().setBuildList({"scenes/resident.json", file});

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "GameFramework/Core/GameContext.h"
 
 namespace GameFramework::ClickerModule {
 
@@ -42,6 +43,8 @@ Action::Action(std::string name, IActionButton* actionButton, Condition uiActiva
 
 Action::~Action() { LeaveButton(); }
 
+engine::EventHook<bool>& Action::onAnyActionComplete() { return GameContext::Current().onAnyActionComplete; }
+
 void Action::LeaveButton() {
     if (pressSubscription_ == 0) return;
     if (IActionButton* button = actionButton_.get()) button->OnSuccessfulPress().removeListener(pressSubscription_);
@@ -74,7 +77,7 @@ void Action::Perform() {
 
 void Action::OnActionComplete(bool wasActionSuccessful) {
     performingAction = false;
-    onAnyActionComplete.invoke(wasActionSuccessful);
+    onAnyActionComplete().invoke(wasActionSuccessful);
     if (destroyOnPerform) InvalidateAction();
 }
 

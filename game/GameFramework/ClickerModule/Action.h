@@ -58,8 +58,9 @@ public:
     bool destroyOnPerform = false;
     bool actionButtonInteractable = true;  ///< last interactability pushed to the button
 
-    /// One hook for all actions: invoked with the success of every completed action.
-    static inline engine::EventHook<bool> onAnyActionComplete;
+    /// One hook for all actions of the current world (GameContext.h): invoked with the success
+    /// of every completed action.
+    static engine::EventHook<bool>& onAnyActionComplete();
     engine::EventHook<bool> OnActionInteractionStateChanged;
     engine::EventHook<> OnActionDestroy;
 

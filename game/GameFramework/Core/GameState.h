@@ -1,11 +1,11 @@
 #pragma once
-// The game's global switches (sound, vibration, pause) and its vibration calls, as the entity
-// components read them. The storage here is plain static state; the game manager owns the
-// switches and points the vibration calls at the device's haptics player, so components stay
-// free of a dependency on the game shell.
+// The game's switches (sound, vibration, pause) and its vibration calls, as the entity
+// components read them. They are the current world's (GameContext.h); the game manager owns the
+// switches and the application points the vibration calls at the device's haptics player, so
+// components stay free of a dependency on the game shell.
 //
-// Defaults (every application start): sound on, haptics on, not paused, no haptics player and no
-// default clip. Main thread only.
+// Defaults (every new world): sound on, haptics on, not paused, no haptics player and no default
+// clip.
 
 #include <memory>
 
@@ -35,8 +35,5 @@ void Vibrate();
 void Vibrate(const engine::platform::HapticClip& clip);
 /// Stops the player whatever the switch says.
 void StopVibrate();
-
-/// Back to the defaults above (tests, application start).
-void Reset();
 
 }  // namespace GameFramework::GameState

@@ -25,8 +25,25 @@ glm::vec2 InputMode::GetScreenPosition() const {
 bool InputMode::IsUIModeCorrect() const {
     // The UI ray cast is skipped when its answer cannot matter.
     if (uiHandleMode == UIHandleMode::None) return true;
-    const bool overUi = Utility::Utils::IsPointerOverUI();
+    const bool overUi = PointerOverUi();
     return uiHandleMode == UIHandleMode::IgnoreIfOverUI ? !overUi : overUi;
+}
+
+bool InputMode::PointerOverUi() const {
+    const engine::input::InputState& in = Input();
+    const bool pointerDown = in.touchCount() > 0 || in.mouseButtonHeld() || in.mouseButtonPressedThisFrame() ||
+                             in.mouseButtonReleasedThisFrame();
+    const engine::World* world = engine::World::current();
+    const uint64_t version = world ? world->structureVersion() : 0;
+    const glm::vec2 pointer = in.mousePosition();
+    const glm::ivec2 screen = in.screenSize();
+    const UiAnswer& kept = uiAnswer_;
+    if (!pointerDown && kept.valid && kept.world == world && kept.structureVersion == version &&
+        kept.pointer == pointer && kept.screen == screen)
+        return kept.overUi;
+    const bool overUi = Utility::Utils::IsPointerOverUI();
+    uiAnswer_ = {true, overUi, world, version, pointer, screen};
+    return overUi;
 }
 
 void InputMode::CastInputRay(engine::SceneObject*& hitGameObject, glm::vec3& hitLocation) const {
@@ -50,8 +67,8 @@ void InputMode::Dispatch(InputEventData& record, Hook& hook) {
     const bool paired = &hook != &onInputEvent;
     const bool pairedEnd = paired && state == InputLifecycleState::End && startDelivered_ &&
                            uiHandleMode == UIHandleMode::IgnoreIfOverUI;
-    if (!pairedEnd && !IsUIModeCorrect()) return;
     if (state == InputLifecycleState::Update && !shouldUpdateOnNoInput && !record.IsInputTakingPlace()) return;
+    if (!pairedEnd && !IsUIModeCorrect()) return;
     if (paired && state == InputLifecycleState::Start) startDelivered_ = true;
     if (paired && state == InputLifecycleState::End) startDelivered_ = false;
 

@@ -5,8 +5,9 @@
 //
 // Dispatch (CallInputStart / Update / End / Event), in order:
 //   1. a null record is ignored;
-//   2. the user-interface filter (uiHandleMode against Utils::IsPointerOverUI);
-//   3. update records without input are dropped when shouldUpdateOnNoInput is off;
+//   2. update records without input are dropped when shouldUpdateOnNoInput is off (before the
+//      user-interface filter: a dropped record needs no UI ray cast);
+//   3. the user-interface filter (uiHandleMode against Utils::IsPointerOverUI);
 //   4. ScreenPosition = GetScreenPosition();
 //   5. with requiresRaycast, the ray hit through the main camera is filled in;
 //   6. the hook runs.
@@ -15,8 +16,16 @@
 // playfield and slid onto a button would never end for the subscribers (a steered fighter
 // would keep running after the finger is gone). Nothing else of the filter changes.
 //
+// Idle frames: while no pointer is down (no touch, mouse button 0 neither held nor pressed or
+// released this frame) the filter's answer is kept and reused as long as the pointer stays where
+// it was and the world's tree is unchanged (World::structureVersion), so a frame without touches
+// lays out no UI. A UI rectangle that moves under a resting, released pointer is seen at the next
+// press or pointer move.
+//
 // Input source: the owner binds the frame's InputState (BindInput); an unbound mode sees no
 // input at all.
+
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -85,8 +94,20 @@ public:
 private:
     /// Steps 2 to 6 of the dispatch.
     void Dispatch(InputEventData& record, Hook& hook);
+    /// Utils::IsPointerOverUI, or the kept answer while nothing it depends on changed.
+    bool PointerOverUi() const;
 
     const engine::input::InputState* input_ = nullptr;
+    /// The last answer of the UI ray cast and what it was taken against.
+    struct UiAnswer {
+        bool valid = false;
+        bool overUi = false;
+        const void* world = nullptr;  // identity only
+        uint64_t structureVersion = 0;
+        glm::vec2 pointer{0.0f};
+        glm::ivec2 screen{0};
+    };
+    mutable UiAnswer uiAnswer_;
     bool startDelivered_ = false;  // a start record passed the filter and its end has not
 };
 

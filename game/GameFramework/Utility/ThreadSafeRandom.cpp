@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/World.h"
+
 namespace GameFramework::Utility::ThreadSafeRandom {
 
 namespace {
@@ -12,6 +14,8 @@ const std::thread::id g_mainThread = std::this_thread::get_id();
 }
 
 engine::Random& ThisThreadsRandom() {
+    // A thread that runs a world draws from that world's seeded generator, whichever thread it is.
+    if (engine::World* world = engine::World::current()) return world->random();
     if (std::this_thread::get_id() == g_mainThread) return engine::random();
     thread_local std::unique_ptr<engine::Random> generator;
     if (!generator) {

@@ -69,7 +69,8 @@ bool IsPointerOverUI() {
     engine::World* world = engine::World::current();
     engine::UiRaycaster* raycaster = world ? world->uiRaycaster() : nullptr;
     if (!raycaster) return false;
-    static std::vector<engine::SceneObject*> hits;  // reused: called by input modes every frame
+    // Reused: called by input modes every frame; per thread, as each world runs on its own.
+    thread_local std::vector<engine::SceneObject*> hits;
     hits.clear();
     raycaster->raycastAtPointer(hits);
     for (engine::SceneObject* hit : hits)

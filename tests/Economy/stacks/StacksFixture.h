@@ -40,12 +40,10 @@ class StacksWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes(engine::TypeRegistry::instance());
-        GameFramework::GameManager::ResetStaticState();
         log.clear();
     }
     void TearDown() override {
         ClearItemDescriptionCache();
-        GameFramework::GameManager::ResetStaticState();
     }
 
     /// A stack created at `position`; `setUp` fills its designer fields before creation.

@@ -163,14 +163,14 @@ TEST_F(Descriptions, TheTestDescriptionPaysTheLevelsPlayerTenFunds) {
     player.setActive(false);
     auto& controller = *player.addComponent<GameFramework::PlayerController>();
     controller.playHapticsOnFundsChange = false;
-    GameFramework::GameManager::instance = &gm;
+    GameFramework::GameManager::instance() = &gm;
     GameFramework::GameManager::SetLevel(&level);
     level.playerController = &player;
 
     TestActionDescription description;
     std::shared_ptr<Action> action = CreateAction(description);
     std::vector<bool> completions;
-    const auto listener = Action::onAnyActionComplete.addListener([&](bool ok) { completions.push_back(ok); });
+    const auto listener = Action::onAnyActionComplete().addListener([&](bool ok) { completions.push_back(ok); });
     action->Perform();
     EXPECT_EQ(controller.Funds(), 110);
     EXPECT_EQ(action->CurrentAmount, 0);
@@ -182,14 +182,14 @@ TEST_F(Descriptions, TheTestDescriptionPaysTheLevelsPlayerTenFunds) {
     level.playerController = &stranger;
     action->Reset();
     action->Perform();
-    GameFramework::GameManager::instance.reset();
+    GameFramework::GameManager::instance().reset();
     action->Reset();
     action->Perform();
     EXPECT_EQ(completions, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(log.texts(LogLevel::Error),
               (std::vector<std::string>{"PlayerController not found! (variable is set to null). In GetPlayerController() of GameManager",
                                         "Cannot add funds as there is no level manager! In TestActionDescription."}));
-    Action::onAnyActionComplete.removeListener(listener);
+    Action::onAnyActionComplete().removeListener(listener);
 }
 
 TEST_F(Descriptions, TypeOnlyEntriesNameDescriptionSubclasses) {

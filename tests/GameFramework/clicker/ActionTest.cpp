@@ -34,9 +34,9 @@ struct Actions : ::testing::Test {
 
     void SetUp() override {
         clicker_test::RegisterTestTypes();
-        completionListener = Action::onAnyActionComplete.addListener([this](bool ok) { completions.push_back(ok); });
+        completionListener = Action::onAnyActionComplete().addListener([this](bool ok) { completions.push_back(ok); });
     }
-    void TearDown() override { Action::onAnyActionComplete.removeListener(completionListener); }
+    void TearDown() override { Action::onAnyActionComplete().removeListener(completionListener); }
 
     ActionTicker& ticker(std::shared_ptr<Action> action) {
         auto& t = *world.createObject("Controller").addComponent<ActionTicker>();

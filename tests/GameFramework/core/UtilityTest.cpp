@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/core/EventHookHolder.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "GameFramework/Utility/FlowHelpers.h"
 #include "GameFramework/Utility/GameObjectExtensions.h"
 #include "GameFramework/Utility/ListExtensions.h"
 #include "GameFramework/Utility/ObjectExtensions.h"
 #include "GameFramework/Utility/Ranges.h"
+#include "GameFramework/Utility/ThreadSafeRandom.h"
 #include "GameFramework/Utility/Utils.h"
 #include "GameTypes.h"
 
@@ -172,4 +177,19 @@ TEST(FlowHelpers, RunTheRightHolder) {
     EXPECT_EQ(noCount, 2);
     EXPECT_TRUE(FlowHelpers::Invert(false));
     EXPECT_FLOAT_EQ(FlowHelpers::Div(3, 4), 0.75f);
+}
+
+TEST(ThreadSafeRandom, AWorldOnAnyThreadDrawsFromItsOwnSeededGenerator) {
+    // The same seed on two threads, one after the other: the same draws, from the worlds' own
+    // generators rather than each thread's clock-seeded one.
+    std::vector<int> draws[2];
+    for (auto& d : draws) {
+        std::thread([&d] {
+            engine::World world;
+            world.random().setSeed(42);
+            EXPECT_EQ(&GameFramework::Utility::ThreadSafeRandom::ThisThreadsRandom(), &world.random());
+            for (int i = 0; i < 8; ++i) d.push_back(GameFramework::Utility::ThreadSafeRandom::ThisThreadsRandom().range(0, 1000));
+        }).join();
+    }
+    EXPECT_EQ(draws[0], draws[1]);
 }

@@ -42,8 +42,6 @@ struct EffectorWorld : ::testing::Test {
 
     void SetUp() override {
         RegisterAllTypes(TypeRegistry::instance());
-        GameManager::ResetStaticState();
-        GameFramework::GameState::Reset();
         world.getOrAddSystem<PhysicsSystem>();
         world.getOrAddSystem<TweenSystem>();
         SceneObject& manager = world.createObject("GameManager");
@@ -56,8 +54,6 @@ struct EffectorWorld : ::testing::Test {
         log.clear();
     }
     void TearDown() override {
-        GameManager::ResetStaticState();
-        GameFramework::GameState::Reset();
     }
 
     /// An effector on a new object, created once `configure` has filled in its data.
@@ -113,7 +109,7 @@ struct EffectorWorld : ::testing::Test {
         for (int i = 0; i < frames; ++i) world.tick(kFrame);
     }
     /// The key text of the n-th tween started from now on (1-based): ids are drawn per tween.
-    static std::string Key(const std::string& name, int n) { return name + "; ID: " + std::to_string(GameManager::currentID + n); }
+    static std::string Key(const std::string& name, int n) { return name + "; ID: " + std::to_string(GameManager::currentID() + n); }
     bool TweenActive(const Object& owner, const std::string& key) {
         return world.system<TweenSystem>()->manager().isActive({TweenSystem::ownerOf(owner), key});
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
+#include "engine/core/UiRaycaster.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -76,4 +78,59 @@ TEST(InputOverUi, APressThatBeganOnTheUiIsStillFilteredByWhereThePointerIs) {
     EXPECT_EQ(s.drags.count("DragStart"), 0);
     for (const auto& u : s.drags.withWord("Drag")) EXPECT_LT(u.screen.y, ButtonScene::kButtonBottom);
     EXPECT_EQ(s.drags.count("DragEnd"), 1);
+}
+
+namespace {
+/// Counts the UI ray casts and answers with a fixed set of hits.
+struct CountingUiRaycaster : engine::UiRaycaster {
+    int casts = 0;
+    std::vector<engine::SceneObject*> answer;
+    void raycastAtPointer(std::vector<engine::SceneObject*>& hits) override {
+        ++casts;
+        hits = answer;
+    }
+};
+}  // namespace
+
+TEST(InputOverUi, IdleFramesCastForTheUiOnlyWhenThePointerMovesOrTheTreeChanges) {
+    InputWorld w;
+    InputManager* manager = w.manager(R"([{"type": "Dragging", "uiHandleMode": "IgnoreIfOverUI"}])");
+    Recorder drags;
+    drags.attach(*manager->InputModes()[0], w.input.state());
+    CountingUiRaycaster ui;
+    w.world.setUiRaycaster(&ui);
+
+    w.frames(3);
+    EXPECT_EQ(ui.casts, 1) << "the first idle frame asks; the next ones keep its answer";
+    EXPECT_EQ(drags.count("DragIdle"), 3);
+
+    // A panel appears under the resting pointer: the tree changed, so the filter asks again and
+    // the idle records are held back from then on.
+    engine::SceneObject& panel = w.world.createObject("Panel");
+    panel.setLayer(engine::layers::kUI);
+    ui.answer = {&panel};
+    w.frames(2);
+    EXPECT_EQ(ui.casts, 2);
+    EXPECT_EQ(drags.count("DragIdle"), 3);
+    panel.setActive(true);  // already active: nothing changed
+    w.frames(1);
+    EXPECT_EQ(ui.casts, 2);
+
+    // The pointer moves off it without a press.
+    ui.answer.clear();
+    w.input.state().moveMouse({100.0f, 100.0f});
+    w.frames(2);
+    EXPECT_EQ(ui.casts, 3);
+    EXPECT_EQ(drags.count("DragIdle"), 5);
+
+    // While a finger is down every record asks.
+    w.input.state().pressTouch(0, {100.0f, 100.0f});
+    w.frames(3);
+    EXPECT_GE(ui.casts, 3 + 3);
+    w.input.state().releaseTouch(0, {100.0f, 100.0f});
+    w.frames(1);
+    const int afterRelease = ui.casts;
+    w.frames(3);
+    EXPECT_LE(ui.casts, afterRelease + 1) << "idle again: one cast at most for the first idle frame";
+    w.world.setUiRaycaster(nullptr);
 }

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "GameFramework/InputFramework/IInputEvent.h"
+#include "GameFramework/Core/IInputEvent.h"
 #include "GameFramework/EC/InputTranslation/InputTranslationComponent.h"
 #include "InputTestWorld.h"
 

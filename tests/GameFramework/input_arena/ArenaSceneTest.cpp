@@ -72,7 +72,6 @@ protected:
             return true;
         }();
         (void)registered;
-        resetShellStatics();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = fs::temp_directory_path() / ("hat_arena_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
@@ -110,15 +109,6 @@ protected:
         engine::setContentRoot("content");
         engine::platform::PersistentDataDirectory::clearOverride();
         fs::remove_all(dataDir);
-        resetShellStatics();
-    }
-
-    static void resetShellStatics() {
-        GameManager::ResetStaticState();
-        LevelManager::ResetStaticState();
-        GameFramework::CameraManager::ResetStaticState();
-        GameFramework::Checkpoint::ClearActivatedCheckpoint();
-        GameFramework::GameState::Reset();
     }
 
     engine::input::InputSystem& input() { return world->getOrAddSystem<engine::input::InputSystem>(); }

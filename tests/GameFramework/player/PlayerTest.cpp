@@ -70,19 +70,10 @@ void registerTypes() {
     r.component<FundsProbe>("FundsProbe");
 }
 
-void resetStatics() {
-    GameManager::ResetStaticState();
-    LevelManager::ResetStaticState();
-    CameraManager::ResetStaticState();
-    Checkpoint::ClearActivatedCheckpoint();
-    GameState::Reset();
-}
-
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerTypes();
-        resetStatics();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = fs::temp_directory_path() / ("hat_player_" + std::string(test->test_suite_name()) + "_" +
                                                test->name() + "_" + std::to_string(::getpid()));
@@ -105,7 +96,6 @@ protected:
         engine::setContentRoot("content");
         engine::platform::PersistentDataDirectory::clearOverride();
         fs::remove_all(dataDir);
-        resetStatics();
     }
 
     void frame(float dt = 1.0f / 60.0f) {
@@ -327,7 +317,7 @@ TEST_F(PlayerTest, ALostGameRespawnsThePlayerAtTheActiveCheckpointWithFullHealth
 
     GameManager::EndGame(false);
 
-    EXPECT_FALSE(GameManager::gameEnded);
+    EXPECT_FALSE(GameManager::gameEnded());
     EXPECT_TRUE(life->IsAlive());
     EXPECT_EQ(life->Health(), 100.0f);
     const engine::Transform& spawn = object("Spawn").transform();
@@ -347,7 +337,7 @@ TEST_F(PlayerTest, ALostGameRespawnsThePlayerAtTheActiveCheckpointWithFullHealth
     checkpoint("CheckpointB").DeactivateCheckpoint();
     LogCapture log;
     GameManager::EndGame(false);
-    EXPECT_TRUE(GameManager::gameEnded);
+    EXPECT_TRUE(GameManager::gameEnded());
     EXPECT_TRUE(log.contains(LogLevel::Information, "Game Ended. Was Level Completed: False"));
 }
 
@@ -357,7 +347,7 @@ TEST_F(PlayerTest, WithoutTheRespawnOptionALostGameEndsDespiteAnActiveCheckpoint
     checkpoint("CheckpointA").ActivateCheckpoint();
     object("Player").transform().setPosition({20.0f, 0.0f, 0.0f});
     GameManager::EndGame(false);
-    EXPECT_TRUE(GameManager::gameEnded);
+    EXPECT_TRUE(GameManager::gameEnded());
     EXPECT_EQ(object("Player").transform().position(), glm::vec3(20.0f, 0.0f, 0.0f));
     EXPECT_TRUE(GameManager::Level()->UI()->CanvasObject(UI::GameCanvas::GameOver)->activeSelf());
 }

@@ -94,7 +94,7 @@ TEST_F(SaveManagerTest, FirstStartWithoutAFileCreatesAnEmptyDictionaryAndWritesN
     m.OnLoad.addListener([&] { ++loads; });
     m.debug = true;
     m.Init();
-    EXPECT_EQ(SaveManager::instance.get(), &m);
+    EXPECT_EQ(SaveManager::instance().get(), &m);
     EXPECT_TRUE(m.initialized);
     ASSERT_TRUE(m.saveData.has_value());
     EXPECT_TRUE(m.saveData->empty());
@@ -231,12 +231,12 @@ TEST_F(SaveManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
     int laterLoads = 0;
     later.OnLoad.addListener([&] { ++laterLoads; });
     later.Init();
-    EXPECT_EQ(SaveManager::instance.get(), &first);
+    EXPECT_EQ(SaveManager::instance().get(), &first);
     EXPECT_FALSE(later.initialized);
     EXPECT_EQ(laterLoads, 0) << "the copy reads nothing";
     world->tick(0.02f);
     EXPECT_FALSE(laterRef) << "destroyed at the end of the frame";
-    EXPECT_EQ(SaveManager::instance.get(), &first);
+    EXPECT_EQ(SaveManager::instance().get(), &first);
     EXPECT_EQ(SaveManager::Get("levelsPlayed"), SaveValue(int32_t{2}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(SaveManagerTest, StaticOperationsWithoutAnInstanceLogTheMissingInstance) 
     SaveManager& m = initializedManager();
     world->destroy(&m.sceneObject());
     world->tick(0.02f);
-    ASSERT_FALSE(SaveManager::instance) << "a destroyed instance reads as missing";
+    ASSERT_FALSE(SaveManager::instance()) << "a destroyed instance reads as missing";
     const SaveData data;
     struct Case {
         const char* what;

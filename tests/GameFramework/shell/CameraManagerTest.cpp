@@ -61,7 +61,7 @@ TEST_F(CameraManagerFlow, ManagersShareOneGrowingPriorityCounter) {
 
     second.SetCameraPriority(cams[0], 7);
     EXPECT_EQ(cams[0]->priority, 7);
-    EXPECT_EQ(CameraManager::priority, 1003) << "a direct priority leaves the counter alone";
+    EXPECT_EQ(CameraManager::priority(), 1003) << "a direct priority leaves the counter alone";
     frame();
     EXPECT_EQ(brain->activeVirtualCamera(), cams[2]);
 }

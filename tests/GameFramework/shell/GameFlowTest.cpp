@@ -84,7 +84,7 @@ TEST_F(GameFlow, LostGameWithoutRespawnShowsGameOver) {
     EXPECT_TRUE(log.contains(LogLevel::Information, "Game Ended. Was Level Completed: False"));
     EXPECT_TRUE(canvas(GameCanvas::GameOver)->activeSelf());
     EXPECT_FALSE(canvas(GameCanvas::Pause)->activeSelf());
-    EXPECT_TRUE(GameManager::gameEnded);
+    EXPECT_TRUE(GameManager::gameEnded());
 }
 
 TEST_F(GameFlow, LostGameRespawnsThePlayerAtTheActivatedCheckpoint) {
@@ -104,7 +104,7 @@ TEST_F(GameFlow, LostGameRespawnsThePlayerAtTheActivatedCheckpoint) {
     GameManager::EndGame(false);
 
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_FALSE(GameManager::gameEnded);
+    EXPECT_FALSE(GameManager::gameEnded());
     EXPECT_TRUE(GameManager::IsGameRunning());
     EXPECT_EQ(player->transform().position(), glm::vec3(3.0f, 0.0f, 5.0f));
     EXPECT_EQ(life->health, 100.0f);
@@ -115,7 +115,7 @@ TEST_F(GameFlow, LostGameRespawnsThePlayerAtTheActivatedCheckpoint) {
     world->destroy(&spot);
     frame();
     GameManager::EndGame(false);
-    EXPECT_TRUE(GameManager::gameEnded);
+    EXPECT_TRUE(GameManager::gameEnded());
     EXPECT_TRUE(canvas(GameCanvas::GameOver)->activeSelf());
 }
 

@@ -43,12 +43,12 @@ TEST_F(LevelFlow, FreshSaveRedirectsToTheSavedSceneAndWritesTheFile) {
 
 TEST_F(LevelFlow, ReloadKeepsTheCounterAndStoresTheIndexOnlyInMemory) {
     ASSERT_TRUE(loadScene(1));
-    LevelManager::levelsPlayed = 4;
+    LevelManager::levelsPlayed() = 4;
     const int sessions = LevelManager::SessionCount();
 
     GameManager::Level()->Reload();
 
-    EXPECT_EQ(LevelManager::levelsPlayed, 4);
+    EXPECT_EQ(LevelManager::levelsPlayed(), 4);
     EXPECT_EQ(LevelManager::SessionCount(), sessions + 1);
     EXPECT_EQ(memoryInt("buildIdx"), 1);
     EXPECT_FALSE(std::filesystem::exists(savePath())) << "a reload writes no file";
@@ -60,13 +60,13 @@ TEST_F(LevelFlow, ReloadKeepsTheCounterAndStoresTheIndexOnlyInMemory) {
 TEST_F(LevelFlow, LoadNextCountsTheLevelAndSavesWithTheSceneIndex) {
     ASSERT_TRUE(loadScene(0));
     GameManager::Level()->LoadNext();
-    EXPECT_EQ(LevelManager::levelsPlayed, 1);
+    EXPECT_EQ(LevelManager::levelsPlayed(), 1);
     EXPECT_EQ(savedInt("levelsPlayed"), 1);
     EXPECT_EQ(savedInt("buildIdx"), 1);
     frames(3);
     ASSERT_EQ(activeScene(), 1);
     // The next scene's initialisation re-read the file and kept the counter.
-    EXPECT_EQ(LevelManager::levelsPlayed, 1);
+    EXPECT_EQ(LevelManager::levelsPlayed(), 1);
     EXPECT_EQ(GameManager::Level()->SuccessfulLevelsPlayed(), 1);
 }
 
@@ -77,7 +77,7 @@ TEST_F(LevelFlow, LoadNextPastTheLastSceneCountsButStays) {
 
     level->LoadNext();
 
-    EXPECT_EQ(LevelManager::levelsPlayed, 1);
+    EXPECT_EQ(LevelManager::levelsPlayed(), 1);
     EXPECT_EQ(memoryInt("levelsPlayed"), 1);
     EXPECT_EQ(log.texts(LogLevel::Error), std::vector<std::string>{"Couldn't load level 3"});
     frames(3);
@@ -112,7 +112,7 @@ TEST_F(LevelFlow, RefusedLoadsAreLogged) {
 TEST_F(LevelFlow, LevelCounterIsTheBuildIndexWithoutAutoIncrement) {
     ASSERT_TRUE(loadScene(2));
     LevelManager* level = GameManager::Level();
-    LevelManager::levelsPlayed = 7;
+    LevelManager::levelsPlayed() = 7;
     EXPECT_EQ(level->SuccessfulLevelsPlayed(), 7);
     level->useAutoIncrementingLevelNumber = false;
     EXPECT_EQ(level->SuccessfulLevelsPlayed(), 2);

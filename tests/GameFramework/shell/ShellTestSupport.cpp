@@ -43,18 +43,9 @@ void registerTestTypes() {
     r.component<ReviveProbe>("ReviveProbe").method("Revive", &ReviveProbe::Revive);
 }
 
-void resetShellStatics() {
-    GameFramework::GameManager::ResetStaticState();
-    GameFramework::LevelManager::ResetStaticState();
-    GameFramework::CameraManager::ResetStaticState();
-    GameFramework::Checkpoint::ClearActivatedCheckpoint();
-    GameFramework::GameState::Reset();
-    startLog().clear();
-}
-
 void ShellTest::SetUp() {
     registerTestTypes();
-    resetShellStatics();
+    startLog().clear();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = fs::temp_directory_path() /
               ("hat_shell_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(::getpid()));
@@ -79,7 +70,7 @@ void ShellTest::TearDown() {
     engine::setContentRoot("content");
     engine::platform::PersistentDataDirectory::clearOverride();
     fs::remove_all(dataDir);
-    resetShellStatics();
+    startLog().clear();
 }
 
 void ShellTest::frame(float dt) {

@@ -67,7 +67,5 @@ protected:
 
 /// Registers every type the tests name, once.
 void registerTestTypes();
-/// Resets every class-wide value of the shell to its application-start value.
-void resetShellStatics();
 
 }  // namespace shelltest

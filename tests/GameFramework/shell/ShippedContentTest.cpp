@@ -71,7 +71,7 @@ TEST_F(ShippedContent, TapWinNextLevelEndsInTheArenaWithTheLevelSaved) {
 
     EXPECT_EQ(activeScene(), 1);
     EXPECT_EQ(world->scenes().sceneName(activeScene()), "arena_1");
-    EXPECT_EQ(LevelManager::levelsPlayed, 1);
+    EXPECT_EQ(LevelManager::levelsPlayed(), 1);
     EXPECT_EQ(savedInt("levelsPlayed"), 1);
     EXPECT_EQ(savedInt("buildIdx"), 1);
     EXPECT_TRUE(GameManager::IsGameInitialized());

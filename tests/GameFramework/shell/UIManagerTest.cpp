@@ -97,7 +97,7 @@ TEST_F(UIFlow, TapWhileASceneLoadsDoesNothing) {
 }
 
 TEST_F(UIFlow, TutorialShowsAtLevelThreeAndGoesAtTheFirstHeldTouch) {
-    LevelManager::levelsPlayed = 3;
+    LevelManager::levelsPlayed() = 3;
     menu->startTutorialAtStart = true;
     menu->tutorialTrigger = "Show Tutorial";
     animator->setBool("Turn Off Tutorial", true);
@@ -117,7 +117,7 @@ TEST_F(UIFlow, TutorialShowsAtLevelThreeAndGoesAtTheFirstHeldTouch) {
 }
 
 TEST_F(UIFlow, TutorialIsNotShownPastLevelThree) {
-    LevelManager::levelsPlayed = 4;
+    LevelManager::levelsPlayed() = 4;
     menu->startTutorialAtStart = true;
     menu->tutorialTrigger = "Show Tutorial";
     menu->OnTapToStartPressed();
@@ -200,7 +200,7 @@ TEST_F(UIFlow, SwitchesInvertTheMenusOwnValueAndCopyIt) {
 }
 
 TEST_F(UIFlow, LevelNumberShowsTheNextLevel) {
-    LevelManager::levelsPlayed = 4;
+    LevelManager::levelsPlayed() = 4;
     ui->ActivateCanvas(GameCanvas::LevelNumber);
     auto* text = ui->CanvasObject(GameCanvas::LevelNumber)->getComponentInChildren<engine::ui::UiText>();
     EXPECT_EQ(text->text, "Level 5");

@@ -94,11 +94,9 @@ protected:
         RegisterAllTypes(engine::TypeRegistry::instance());
         Mechanics::RegisterMechanicTypes(engine::TypeRegistry::instance());
         RegisterTestMechanic(engine::TypeRegistry::instance());
-        GameFramework::GameManager::ResetStaticState();
         anchor = &world.createObject("Anchor");
         log.clear();
     }
-    void TearDown() override { GameFramework::GameManager::ResetStaticState(); }
 
     /// A manager on its own object, created (onCreate) once `configure` has filled its fields.
     TestManager& manager(const char* name, const std::function<void(TestManager&)>& configure = {}) {

@@ -239,7 +239,6 @@ TEST_F(OptionButtons, AnOptionThatMayNotBeDraggedIgnoresDrags) {
 
 TEST(OptionHoverTween, GrowsWithACubicEaseInAndAShrinkReplacesAGrow) {
     RegisterAllTypes(engine::TypeRegistry::instance());
-    GameFramework::GameManager::ResetStaticState();
     engine::World world;
     engine::SceneObject& o = world.createObject("Element");
     auto* rect = o.addComponent<engine::ui::UiRect>();
@@ -264,5 +263,4 @@ TEST(OptionHoverTween, GrowsWithACubicEaseInAndAShrinkReplacesAGrow) {
     world.tick(0.25f);
     world.tick(0.25f);
     EXPECT_NEAR(o.transform().localScale().x, 1.3f, 1e-4f);
-    GameFramework::GameManager::ResetStaticState();
 }

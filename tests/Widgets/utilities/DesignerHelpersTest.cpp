@@ -103,7 +103,6 @@ TEST_F(UtilitiesWorld, PlayHapticsOnPressVibratesOnEachClickUntilItIsRemoved) {
     int rumbles = 0;
     platform::Haptics haptics;
     haptics.setDevice(std::make_unique<CountingHapticDevice>(&rumbles));
-    GameFramework::GameState::Reset();
     GameFramework::GameState::SetHaptics(&haptics);
     SceneObject& managerObject = inactiveObject("GameManager");
     auto* manager = managerObject.addComponent<GameFramework::GameManager>();
@@ -126,7 +125,7 @@ TEST_F(UtilitiesWorld, PlayHapticsOnPressVibratesOnEachClickUntilItIsRemoved) {
     button->onClick.invoke();
     EXPECT_EQ(rumbles, 2);
     EXPECT_EQ(button->onClick.listenerCount(), 0u);
-    GameFramework::GameState::Reset();
+    GameFramework::GameState::SetHaptics(nullptr);  // the player dies before the fixture's world
 }
 
 TEST_F(UtilitiesWorld, GradientBgHangsAQuadOneMetreBeforeTheCameraAtTheOrigin) {

@@ -21,10 +21,8 @@ protected:
         // Registering again replaces entries in place; this keeps the fixture independent of
         // the order of the start-up list.
         RegisterUtilityTypes(engine::TypeRegistry::instance());
-        GameFramework::GameManager::ResetStaticState();
         log.clear();
     }
-    void TearDown() override { GameFramework::GameManager::ResetStaticState(); }
 
     void frame(float seconds) {
         if (auto* input = world.system<engine::input::InputSystem>()) input->advance(seconds);

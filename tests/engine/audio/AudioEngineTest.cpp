@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -379,6 +380,44 @@ TEST(AudioEngineOutputs, OpeningTheSystemDeviceNeverLogsAnError) {
     EXPECT_TRUE(engine.isPlaying(source));
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
     EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
+}
+
+
+TEST(AudioEngineThreads, TwoEnginesMixingOnTwoThreadsAtOnceEachHearOnlyTheirOwnSources) {
+    // Each thread starts and stops its own looping tone at its own volume again and again while
+    // the other does the same; every window must hold exactly its own engine's sound.
+    const std::shared_ptr<const AudioClip> tone = testing::steadyTone(440.0f, 1.0f);
+    auto run = [&tone](float volume, std::vector<double>& levels) {
+        AudioEngine engine{loopback()};
+        ASSERT_EQ(engine.output(), AudioOutput::Loopback);
+        AudioSourceSettings s = looping(tone);
+        s.volume = volume;
+        for (int round = 0; round < 20; ++round) {
+            const SourceHandle source = engine.createSource(s);
+            engine.play(source);
+            levels.push_back(measure(engine));
+            engine.stop(source);
+            engine.destroySource(source);
+            levels.push_back(measure(engine));
+        }
+    };
+    std::vector<double> aloneLoud, aloneQuiet;
+    run(1.0f, aloneLoud);
+    run(0.25f, aloneQuiet);
+    ASSERT_GT(aloneLoud.front(), 0.1);
+    ASSERT_NEAR(aloneQuiet.front() / aloneLoud.front(), 0.25, 1e-3);
+
+    std::vector<double> loud, quiet;
+    std::thread a([&] { run(1.0f, loud); });
+    std::thread b([&] { run(0.25f, quiet); });
+    a.join();
+    b.join();
+    ASSERT_EQ(loud.size(), aloneLoud.size());
+    ASSERT_EQ(quiet.size(), aloneQuiet.size());
+    for (size_t i = 0; i < loud.size(); ++i) {
+        EXPECT_NEAR(loud[i], aloneLoud[i], 1e-6) << "window " << i;
+        EXPECT_NEAR(quiet[i], aloneQuiet[i], 1e-6) << "window " << i;
+    }
 }
 
 }  // namespace

@@ -75,16 +75,16 @@ void FightingComponent1::OnInit() {
     beingTargetedByEntities.clear();
     currentTriggerNearbyEntities.clear();
     if (dieSubscription == 0) {
-        // The static list outlives every fighter: leave it in onDestroy.
+        // The world's list outlives every fighter: leave it in onDestroy.
         const engine::Ref<FightingComponent1> self(this);
-        dieSubscription = LifeComponent::onAnyEntityDieDelegate.add([self](Entity* dead, engine::SceneObject*) {
+        dieSubscription = LifeComponent::onAnyEntityDieDelegate().add([self](Entity* dead, engine::SceneObject*) {
             if (FightingComponent1* f = self.get()) f->OnAnyEntityDie(dead);
         });
     }
 }
 
 void FightingComponent1::onDestroy() {
-    if (dieSubscription != 0) LifeComponent::onAnyEntityDieDelegate.remove(dieSubscription);
+    if (dieSubscription != 0) LifeComponent::onAnyEntityDieDelegate().remove(dieSubscription);
     dieSubscription = 0;
 }
 

@@ -2,13 +2,12 @@
 
 #include <utility>
 
+#include "GameFramework/Core/GameContext.h"
+
 namespace GameFramework::EC {
 
 namespace {
-FightingRoster::Provider& provider() {
-    static FightingRoster::Provider p;
-    return p;
-}
+FightingRoster::Provider& provider() { return GameContext::Current().fightingRoster; }
 }  // namespace
 
 void FightingRoster::Set(Provider p) { provider() = std::move(p); }

@@ -4,7 +4,8 @@
 // provider for its match; without one nobody is offered and such fighters stay idle until a
 // target is given to them.
 //
-// Main thread only. The provider must be cleared (Set({})) before whatever it reads goes away.
+// The provider is the current world's (GameContext.h); it must be cleared (Set({})) before
+// whatever it reads goes away while the world lives on.
 
 #include <functional>
 #include <vector>

@@ -2,8 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "GameFramework/Core/GameContext.h"
 #include "GameFramework/EC/Core/Entity.h"
-#include "GameFramework/InputFramework/IInputEvent.h"
+#include "GameFramework/Core/IInputEvent.h"
 #include "GameFramework/InputFramework/InputEventData.h"
 #include "GameFramework/Utility/Utils.h"
 
@@ -129,23 +130,7 @@ void InputTranslationMode::OnAnyInput(InputEventData* ied) {
     Entity* e = entity.get();
     engine::World* world = e ? &e->world() : engine::World::current();
     if (!world) return;
-    // The receivers are gathered afresh for every record. A receiver may dispatch further
-    // records synchronously; a nested broadcast gathers into its own list.
-    std::vector<InputFramework::IInputEvent*> nested;
-    std::vector<InputFramework::IInputEvent*>& receivers = broadcastDepth == 0 ? receiversScratch : nested;
-    receivers.clear();
-    world->forEachObject(false, [&receivers](engine::SceneObject& object) {
-        for (const auto& component : object.components()) {
-            if (!component->isActiveAndEnabled() || component->isDestroyRequested()) continue;
-            if (auto* receiver = dynamic_cast<InputFramework::IInputEvent*>(component.get())) receivers.push_back(receiver);
-        }
-        return true;
-    });
-    ++broadcastDepth;
-    // Destruction is deferred to the end of the frame, so every gathered receiver lives through
-    // this loop whatever the receivers do.
-    for (InputFramework::IInputEvent* receiver : receivers) receiver->OnInputEvent(*ied);
-    --broadcastDepth;
+    GameContext::Of(*world).inputReceivers.Dispatch(*ied);
 }
 
 }  // namespace GameFramework::EC

@@ -2,7 +2,8 @@
 // Base of the input translation modes an InputTranslationComponent owns. A mode listens to one
 // input mode of the InputManager (its connector) and turns the records it receives into
 // something its entity does (OnInputEvent); while active it also hands every start, update and
-// end record to each live IInputEvent component (OnAnyInput).
+// end record to each live IInputEvent component of its world (OnAnyInput, through the world's
+// registered receivers: no walk of the world per record).
 //
 // Lifecycle: created from its archetype entry (inactive until initialised) -> InitMode by the
 // entity (isActive = isActiveAtStart, hooks subscribed once) -> activated / deactivated any
@@ -97,7 +98,8 @@ public:
     void DeactivateMode(int cIdx);
     void DeactivateMode(const ITMIdentificationInfo* info);
 
-    /// While active: every active IInputEvent component of the loaded scenes gets the record.
+    /// While active: every active IInputEvent component of the world gets the record, in the
+    /// order the components were created.
     void OnAnyInput(InputFramework::InputEventData* ied);
 
     bool IsInitialized() const { return isInitialized; }
@@ -142,8 +144,6 @@ private:
     // The hooks belong to an input mode of this manager; they are only touched while it lives.
     engine::Ref<InputFramework::InputManager> subscribedManager;
     std::vector<Subscription> subscriptions;
-    std::vector<InputFramework::IInputEvent*> receiversScratch;  // reused by OnAnyInput
-    int broadcastDepth = 0;
 };
 
 }  // namespace GameFramework::EC

@@ -8,13 +8,16 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
+#include "GameFramework/Core/GameContext.h"
+#include "GameFramework/Core/GameState.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Life/ShieldComponent.h"
-#include "GameFramework/Core/GameState.h"
 
 namespace GameFramework::EC {
 
-LifeComponent::OnAnyEntityDie LifeComponent::onAnyEntityDieDelegate;
+LifeComponent::OnAnyEntityDie& LifeComponent::onAnyEntityDieDelegate() {
+    return GameContext::Current().onAnyEntityDieDelegate;
+}
 
 namespace {
 /// Shortest text that reads back as the same float: 10 -> "10", 1.25 -> "1.25".
@@ -168,7 +171,7 @@ void LifeComponent::Die(engine::SceneObject* deathCauser) {
     if (hapticsOnDeath) Vibrate();
     Entity* self = GetEntity();
     onDieDelegate.invoke(self, deathCauser);
-    onAnyEntityDieDelegate.invoke(self, deathCauser);
+    onAnyEntityDieDelegate().invoke(self, deathCauser);
     onDeath.invoke();
     if (destroyOnDeath)
         world().destroy(&sceneObject(), timeToDestroyAfterDeath);

@@ -72,7 +72,8 @@ public:
 
     // ---- notifications
     /// Every death of every entity; subscribers must remove themselves before they go.
-    static OnAnyEntityDie onAnyEntityDieDelegate;
+    /// The current world's list (GameContext.h).
+    static OnAnyEntityDie& onAnyEntityDieDelegate();
     OnTakeDamage onTakeDamageDelegate;  ///< non-lethal hits only
     OnTakeOvertimeDamageDamage onTakeOvertimeDamageDelegate;
     OnTakeOvertimeDamageDamageTick onTakeOvertimeDamageTickDelegate;  ///< non-lethal ticks only

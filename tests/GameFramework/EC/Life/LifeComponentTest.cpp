@@ -74,7 +74,7 @@ TEST_F(LifeWorld, HitToExactlyZeroKillsOnceAndOnlyDeathSubscribersHear) {
         EXPECT_FALSE(dummy.life->IsAlive());
         dieCauser = causer;
     });
-    LifeComponent::onAnyEntityDieDelegate.add([&](Entity* dead, SceneObject* causer) {
+    LifeComponent::onAnyEntityDieDelegate().add([&](Entity* dead, SceneObject* causer) {
         deaths.push_back("onAnyEntityDie");
         anyDead = dead;
         anyCauser = causer;

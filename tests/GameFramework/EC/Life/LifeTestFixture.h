@@ -43,7 +43,6 @@ class LifeWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes(engine::TypeRegistry::instance());
-        GameFramework::GameState::Reset();
         haptics.setDevice(std::make_unique<RecordingHapticDevice>(&rumbles));
         GameFramework::GameState::SetHaptics(&haptics);
         auto clip = std::make_shared<engine::platform::HapticClip>();
@@ -51,10 +50,6 @@ protected:
         clip->pulses.push_back({0.0f, 0.05f, 1.0f, 0.5f});
         GameFramework::GameState::SetDefaultHapticClip(clip);
         log.clear();  // the player names its device
-    }
-    void TearDown() override {
-        GameFramework::GameState::Reset();
-        GameFramework::EC::LifeComponent::onAnyEntityDieDelegate.clear();
     }
 
     /// An entity named `name`; `configure` sets the life component's data before it initialises.
@@ -78,9 +73,9 @@ protected:
         for (int i = 0; i < count; ++i) world.tick(seconds);
     }
 
+    engine::platform::Haptics haptics;  // the world's switches point at it: it outlives the world
     engine::World world;
     engine::LogCapture log;
-    engine::platform::Haptics haptics;
     int rumbles = 0;
 };
 

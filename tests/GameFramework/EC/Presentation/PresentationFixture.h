@@ -44,23 +44,21 @@ protected:
         RegisterAllTypes(engine::TypeRegistry::instance());
         previousRoot = engine::contentRoot();
         engine::setContentRoot(HAT_CONTENT_DIR);
-        GameFramework::GameState::Reset();
         haptics.setDevice(std::make_unique<CountingHapticDevice>(&rumbles));
         GameFramework::GameState::SetHaptics(&haptics);
         GameFramework::GameState::SetDefaultHapticClip(pulseClip("default"));
         log.clear();
     }
     void TearDown() override {
-        GameFramework::GameState::Reset();
         engine::setContentRoot(previousRoot);
     }
     void frames(int count, float seconds = 0.02f) {
         for (int i = 0; i < count; ++i) world.tick(seconds);
     }
 
+    engine::platform::Haptics haptics;  // the world's switches point at it: it outlives the world
     engine::World world;
     engine::LogCapture log;
-    engine::platform::Haptics haptics;
     int rumbles = 0;
     std::string previousRoot;
 };

@@ -23,10 +23,8 @@ namespace {
 struct POIWorld : ::testing::Test {
     void SetUp() override {
         RegisterAllTypes(TypeRegistry::instance());
-        GameFramework::GameManager::ResetStaticState();
         world.getOrAddSystem<PhysicsSystem>();
     }
-    void TearDown() override { GameFramework::GameManager::ResetStaticState(); }
 
     /// A point of interest with one info calling back into `fired`.
     PointOfInterest& Poi(POIInfo info) {

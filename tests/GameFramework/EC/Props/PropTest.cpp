@@ -39,7 +39,6 @@ public:
 struct PropWorld : ::testing::Test {
     void SetUp() override {
         RegisterAllTypes(TypeRegistry::instance());
-        GameFramework::GameState::Reset();
         axe = Template::fromText(R"({"name": "Axe"})", "axe.json");
         log.clear();
     }

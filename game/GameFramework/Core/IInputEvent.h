@@ -1,7 +1,8 @@
 #pragma once
 // Implemented by components that want every start, update and end record of the active input
-// translation modes (they are found by a scene-wide search for each record, see
-// InputTranslationMode::OnAnyInput). The record lives only for the call.
+// translation modes. Such a component is registered with its world's receivers when it is
+// created and removed when it is destroyed (InputReceivers.h); while active and enabled it gets
+// every record. The record lives only for the call.
 
 namespace GameFramework::InputFramework {
 
