@@ -124,3 +124,18 @@ TEST_F(GameContexts, OutsideAnyWorldTheOperationsActOnTheThreadsOwnContext) {
     EXPECT_NE(&GameContext::Current(), &detached);
     EXPECT_EQ(world.extension(), &GameContext::Current());
 }
+
+TEST(GameContextContract, AWorldWhoseExtensionIsNotTheGamesIsACallerBug) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the contract is guarded by an assert; this build has none";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Foreign final : engine::WorldExtension {};
+    EXPECT_DEATH(
+        {
+            engine::World world;
+            world.setExtension(std::make_unique<Foreign>());
+            GameContext::Of(world);
+        },
+        "the world's extension is not a GameContext");
+}
