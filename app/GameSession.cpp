@@ -29,6 +29,9 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
         world_->getOrAddSystem<engine::render::RenderSystem>(*window_);
         const glm::ivec2 size = window_->drawableSize();
         input.state().setScreenSize(glm::vec2(size));
+        // A desktop pointer plays the one finger a phone would have: the input modes that read
+        // touches (tap, swipe) see the left button as touch 0.
+        input.sdlSource().setMouseAsTouch(true);
     } else {
         const glm::ivec2 size(options_.width, options_.height);
         world_->getOrAddSystem<engine::render::RenderSystem>(size);
@@ -55,12 +58,15 @@ bool GameSession::start() {
 }
 
 void GameSession::frame(float seconds) {
-    world_->getOrAddSystem<engine::input::InputSystem>().advance(seconds);
+    auto& input = world_->getOrAddSystem<engine::input::InputSystem>();
+    // Ageing last frame's input comes first: events fed before it would lose their
+    // pressed-this-frame and released-this-frame flags, so a click between two frames would
+    // never reach a button.
+    input.advance(seconds);
+    if (window_) window_->pollEvents([&input](const SDL_Event& e) { input.handleEvent(e); });
     world_->tick(seconds);
     haptics_.update(seconds);
 }
-
-void GameSession::handleEvent(const SDL_Event& event) { world_->getOrAddSystem<engine::input::InputSystem>().handleEvent(event); }
 
 void GameSession::present() { world_->getOrAddSystem<engine::render::RenderSystem>().present(); }
 

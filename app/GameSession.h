@@ -20,10 +20,9 @@ public:
 
     /// False (logged) when the content or the first scene could not be loaded.
     bool start();
-    /// One frame of `seconds` real time: input first, then the world.
+    /// One frame of `seconds` real time: the input frame starts, the window's queued SDL
+    /// events (when there is a window) are fed to it, then the world ticks.
     void frame(float seconds);
-    /// Hands one SDL event to the input system (window runs).
-    void handleEvent(const union SDL_Event& event);
     void present();
     bool screenshot(const std::string& path);
     bool autopilotFinished();

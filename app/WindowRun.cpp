@@ -35,7 +35,6 @@ int runWindow(const RunOptions& options) {
                 // A stall (window dragged, app in the background) must not become one huge step.
                 const float seconds = std::min(0.1f, static_cast<float>(static_cast<double>(now - last) / frequency));
                 last = now;
-                window->pollEvents([&session](const SDL_Event& e) { session.handleEvent(e); });
                 session.frame(seconds);
                 session.present();
             }

@@ -1,6 +1,9 @@
 #include "GameTypes.h"
 
 #include "Arena/HatTypes.h"
+#include "Arena/OpponentTypes.h"
+#include "Arena/SessionTypes.h"
+#include "Arena/UnlockTypes.h"
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,6 +20,8 @@
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/MechanicTypes.h"
 #include "Splines/SplineTypes.h"
+#include "Widgets/HudTypes.h"
+#include "Widgets/ShopTypes.h"
 #include "Widgets/UtilityTypes.h"
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
@@ -37,4 +42,9 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
+    RegisterOpponentTypes(registry);
+    RegisterSessionTypes(registry);
+    RegisterUnlockTypes(registry);
+    RegisterShopTypes(registry);
+    RegisterHudTypes(registry);
 }

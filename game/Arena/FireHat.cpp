@@ -1,31 +1,17 @@
 #include "Arena/FireHat.h"
 
+#include "Arena/HatAIComponent.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "GameFramework/EC/Props/PropComponent.h"
-
-namespace {
-// The opponent's brain lives in another module; it is found by its registered name so that the
-// hat does not depend on it.
-bool CarriesHatAI(const engine::SceneObject& wearer) {
-    const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
-    const engine::TypeInfo* ai = registry.find("HatAIComponent");
-    if (!ai) return false;
-    for (const auto& component : wearer.components()) {
-        const engine::TypeInfo* type = component ? registry.typeOf(*component) : nullptr;
-        if (type && type->derivesFrom(*ai)) return true;
-    }
-    return false;
-}
-}  // namespace
 
 void FireHat::GetEquipped(engine::SceneObject* attachmentTo, GameFramework::EC::PropComponent* propComponent,
                           bool previousPropWasBeingUsed) {
     Hat::GetEquipped(attachmentTo, propComponent, previousPropWasBeingUsed);
-    if (isEquipped && propComponent && CarriesHatAI(propComponent->sceneObject())) useCooldown = true;
+    // Opponents wear their brain on the fighter's own object.
+    if (isEquipped && propComponent && propComponent->sceneObject().getComponent<HatAIComponent>()) useCooldown = true;
 }
 
 void FireHat::GetUnequipped() {

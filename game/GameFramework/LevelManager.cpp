@@ -55,7 +55,7 @@ bool LevelManager::Init() {
         uiManager = findByTag<UI::UIManager>(w, "UIManager", true);
         if (UI::UIManager* ui = uiManager.get()) ui->Init();
     }
-    if (storePlayerControllerReference) playerController = w.findWithTag("Player");
+    if (storePlayerControllerReference) playerController = findByTag<PlayerController>(w, "Player", false);
     musicManager = findByTag<MusicManager>(w, "MusicManager", false);
     if (storeLevelPlanningManagerReference)
         levelPlanningManager = findByTag<LevelPlanningManager>(w, "LevelPlanner", true);
@@ -159,14 +159,13 @@ UI::UIManager* LevelManager::UI() const {
 }
 
 engine::SceneObject* LevelManager::Player() const {
-    if (engine::SceneObject* player = playerController.get()) return player;
+    if (PlayerController* player = playerController.get()) return &player->sceneObject();
     engine::log::error("PlayerController not found! (variable is set to null). In GetPlayerController() of GameManager");
     return nullptr;
 }
 
 PlayerController* LevelManager::GetPlayerController() const {
-    engine::SceneObject* player = playerController.get();
-    if (PlayerController* controller = player ? player->getComponent<PlayerController>() : nullptr) return controller;
+    if (PlayerController* controller = playerController.get()) return controller;
     engine::log::error("PlayerController not found! (variable is set to null). In GetPlayerController() of GameManager");
     return nullptr;
 }

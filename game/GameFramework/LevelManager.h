@@ -60,8 +60,8 @@ public:
     // ---- Found references -------------------------------------------------------------------
     engine::Ref<UI::UIManager> uiManager;
     engine::Ref<MusicManager> musicManager;
-    /// The object tagged "Player", which carries the PlayerController (GetPlayerController()).
-    engine::Ref<engine::SceneObject> playerController;
+    /// The PlayerController on the object tagged "Player"; a tagged object without one is no player.
+    engine::Ref<PlayerController> playerController;
     engine::Ref<LevelPlanningManager> levelPlanningManager;
     engine::Ref<GameFramework::CameraManager> cameraManager;
     bool isLoadingAScene = false;
@@ -90,7 +90,7 @@ public:
 
     /// The stored references; an empty one logs why first and is returned empty.
     UI::UIManager* UI() const;
-    /// The player's scene object.
+    /// The scene object of the player's controller.
     engine::SceneObject* Player() const;
     /// The PlayerController on the player's object (same error as Player() when there is none).
     PlayerController* GetPlayerController() const;

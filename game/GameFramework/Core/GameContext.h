@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Delegate.h"
@@ -81,6 +84,20 @@ public:
         std::vector<CameraProviderOwner> providerOwners;
     };
 
+    /// The class-wide state of a module above the framework (the arena's session instance, a
+    /// widget's counter): one `State` per world, value-initialised on first use. `State` derives
+    /// from ModuleState.
+    struct ModuleState {
+        virtual ~ModuleState() = default;
+    };
+    template <class State>
+    State& Module() {
+        static_assert(std::is_base_of_v<ModuleState, State>);
+        std::unique_ptr<ModuleState>& slot = moduleStates_[std::type_index(typeid(State))];
+        if (!slot) slot = std::make_unique<State>();
+        return static_cast<State&>(*slot);
+    }
+
     GameManagerState game;
     Switches switches;
     LevelCounters level;
@@ -95,6 +112,9 @@ public:
     std::function<void(std::vector<EC::Entity*>&)> fightingRoster;
     /// Every IInputEvent component of the world, in creation order.
     InputFramework::InputReceivers inputReceivers;
+
+private:
+    std::unordered_map<std::type_index, std::unique_ptr<ModuleState>> moduleStates_;
 };
 
 }  // namespace GameFramework

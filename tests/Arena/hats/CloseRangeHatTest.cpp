@@ -7,6 +7,7 @@
 #include "Arena/DirtMound.h"
 #include "Arena/FireHat.h"
 #include "Arena/HammerHat.h"
+#include "Arena/HatAIComponent.h"
 #include "Arena/JumpSmashHat.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -106,23 +107,23 @@ protected:
         config.output = audio::AudioOutput::Silent;
         world.getOrAddSystem<audio::AudioSystem>(config);
     }
-    FireHat* MakeFire(bool opponent) {
+    FireHat* MakeFire() {
         return MakeHat<FireHat>("Fire", [&](FireHat& h) {
             h.hatStaminaDepletionType = D::ContinuousOnUse;
             auto* source = h.sceneObject().addComponent<audio::AudioSource>();
             source->setClip(audio::makeJingle());
             source->setLoop(true);
             h.fireAudioSource = source;
-            h.useCooldown = opponent;
         });
     }
 };
 
 TEST_F(FireHatWorld, PlayersFireFollowsEveryPressAndReleaseAndFlamesWhileHeld) {
     Fighter wearer = Spawn("Wearer", 1);
-    FireHat* hat = MakeFire(false);
+    FireHat* hat = MakeFire();
     Frames(1);
     wearer.props->EquipProp(hat, true);
+    EXPECT_FALSE(hat->useCooldown) << "a fighter without a brain is the player";
     for (int round = 0; round < 3; ++round) {
         wearer.props->UseProp();
         Frames(2);
@@ -138,9 +139,11 @@ TEST_F(FireHatWorld, PlayersFireFollowsEveryPressAndReleaseAndFlamesWhileHeld) {
 
 TEST_F(FireHatWorld, OpponentsFireChangesAtMostOncePerCooldown) {
     Fighter wearer = Spawn("Wearer", 1);
-    FireHat* hat = MakeFire(true);
+    wearer.object->addComponent<HatAIComponent>();  // an opponent: its brain is on the fighter
+    FireHat* hat = MakeFire();
     Frames(1);
     wearer.props->EquipProp(hat, true);
+    ASSERT_TRUE(hat->useCooldown) << "an opponent's fire is rate-limited from the moment it is worn";
     wearer.props->UseProp();
     EXPECT_TRUE(hat->IsBeingUsed());
     EXPECT_TRUE(hat->isCooldown);
@@ -158,7 +161,7 @@ TEST_F(FireHatWorld, OpponentsFireChangesAtMostOncePerCooldown) {
 
 TEST_F(FireHatWorld, DroppedFireHatFallsSilent) {
     Fighter wearer = Spawn("Wearer", 1);
-    FireHat* hat = MakeFire(false);
+    FireHat* hat = MakeFire();
     Frames(1);
     wearer.props->EquipProp(hat, true);
     wearer.props->UseProp();

@@ -165,7 +165,7 @@ TEST_F(Descriptions, TheTestDescriptionPaysTheLevelsPlayerTenFunds) {
     controller.playHapticsOnFundsChange = false;
     GameFramework::GameManager::instance() = &gm;
     GameFramework::GameManager::SetLevel(&level);
-    level.playerController = &player;
+    level.playerController = &controller;
 
     TestActionDescription description;
     std::shared_ptr<Action> action = CreateAction(description);
@@ -177,9 +177,8 @@ TEST_F(Descriptions, TheTestDescriptionPaysTheLevelsPlayerTenFunds) {
     EXPECT_FALSE(description.performAction(nullptr));
     EXPECT_EQ(controller.Funds(), 110);
 
-    // A player object without a controller, then no level at all: false, with the reason.
-    engine::SceneObject& stranger = world.createObject("Stranger");
-    level.playerController = &stranger;
+    // A level that found no player controller, then no level at all: false, with the reason.
+    level.playerController.reset();
     action->Reset();
     action->Perform();
     GameFramework::GameManager::instance().reset();

@@ -1,6 +1,7 @@
-// The shipped arena scene driven by touch, through the whole shell: the scene's game manager
-// creates its level manager, a tap on the menu starts the game, a drag steers the player's
-// fighter and a tap uses the hat it wears, which swings the fighter's attack.
+// The shipped practice yard (the arena of the first level) driven by touch, through the whole
+// shell as the game reaches it from its first scene: a tap on the menu starts the match, a drag
+// steers the player's fighter onto the practice hat and towards the dummy, and a tap (or the
+// HIT button) uses the hat, whose blow hits only next to the dummy. A drag never uses the hat.
 //
 // Frames here are 0.02 s, the fixed step, so every frame runs exactly one physics step and the
 // fighter's movement (which runs in physics steps) can be counted in frames.
@@ -26,6 +27,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PersistentDataDirectory.h"
 #include "engine/ui/UiRect.h"
+#include "Arena/Hat.h"
+#include "Arena/SessionManager.h"
 #include "engine/ui/UiSystem.h"
 #include "GameFramework/CameraManager.h"
 #include "GameFramework/Checkpoint.h"
@@ -87,18 +90,21 @@ protected:
         input().state().setScreenSize(kScreen);
         engine::ui::UiSystem::of(*world);
         ASSERT_TRUE(world->scenes().loadBuildList());
+        // The game's first scene brings the persistent managers, as on a phone.
+        ASSERT_TRUE(world->scenes().loadSceneNow(0));
+        frames(2);
         ASSERT_TRUE(world->scenes().loadSceneNow(kArenaBuildIndex));
         frames(2);
         ASSERT_TRUE(GameManager::IsGameInitialized());
+        ASSERT_EQ(world->scenes().activeSceneBuildIndex(), kArenaBuildIndex) << "level 0 plays here";
 
         player = world->findWithTag("Player");
         ASSERT_TRUE(player);
-        opponent = world->findByName("Opponent");
-        ASSERT_TRUE(opponent);
-        hat = player->getComponent<PropComponent>()->GetProp();
-        ASSERT_TRUE(hat);
-        hat->onPropUse.addListener([this] { ++hatUses; });
-        hat->onPropUnuse.addListener([this] { ++hatUnuses; });
+        dummy = world->findByName("Dummy");
+        ASSERT_TRUE(dummy);
+        practiceHat = world->findByName("Practice Hat");
+        ASSERT_TRUE(practiceHat);
+        player->getComponent<PropComponent>()->onUseProp.addListener([this](Prop*) { ++hatUses; });
         directional = player->getComponent<MovementComponent>()->GetMovementMode<DirectionalMovementMode>(true);
         ASSERT_NE(directional, nullptr);
     }
@@ -151,42 +157,66 @@ protected:
         playOut();
     }
 
+    /// Steers the player straight towards `target` with the stick until `short_` metres before it.
+    void walkTowards(glm::vec3 target, float short_) {
+        const engine::Transform& camera = world->findWithTag("MainCamera")->transform();
+        const glm::vec3 to = flat(target - player->transform().position());
+        const glm::vec2 onScreen = glm::normalize(glm::vec2(glm::dot(to, glm::normalize(flat(camera.right()))),
+                                                            glm::dot(to, glm::normalize(flat(camera.forward())))));
+        const float walk = glm::length(to) - short_;
+        const int steps = static_cast<int>(std::ceil(walk / (directional->MovementSpeed() * kStep)));
+        // Held steps - 4 frames, the fighter walks `steps` physics steps (see the drag test).
+        drag({150, 200}, glm::vec2(150, 200) + 100.0f * onScreen, steps - 4);
+    }
+
+    /// Walks onto the practice hat and stands on it until it is worn.
+    Hat* pickPracticeHat() {
+        walkTowards(practiceHat->transform().position(), 0.0f);
+        frames(static_cast<int>(1.0f / kStep));
+        return dynamic_cast<Hat*>(player->getComponent<PropComponent>()->GetProp());
+    }
+
     static float health(const engine::Ref<SceneObject>& o) { return o->getComponent<LifeComponent>()->Health(); }
 
     LogCapture log;  // from before the scene loads
     fs::path dataDir;
     std::unique_ptr<engine::World> world;
     engine::Ref<SceneObject> player;
-    engine::Ref<SceneObject> opponent;
-    engine::Ref<Prop> hat;
+    engine::Ref<SceneObject> dummy;
+    engine::Ref<SceneObject> practiceHat;
     DirectionalMovementMode* directional = nullptr;  // owned by the player's movement component
     int hatUses = 0;
-    int hatUnuses = 0;
 };
 
-TEST_F(ArenaScene, PlayerWearsItsHatFacingAStillOpponentAndTenSecondsRunWithoutComplaint) {
+TEST_F(ArenaScene, ThePlayerStartsBareHandedBesideThePracticeDummyAndTenSecondsRunWithoutComplaint) {
     EXPECT_EQ(player->layer(), engine::layers::fromName("Fighter"));
-    EXPECT_TRUE(hat->IsEquipped());
-    EXPECT_EQ(hat->transform().parent(), player->transform().find("Body/Head/HatEquipLocation"));
-    EXPECT_NE(player->getComponent<FactionComponent>()->Faction(), opponent->getComponent<FactionComponent>()->Faction());
+    EXPECT_EQ(player->getComponent<PropComponent>()->GetProp(), nullptr);
+    EXPECT_TRUE(dummy->activeInHierarchy()) << "level 0 has no opponents, only the dummy";
+    EXPECT_NE(player->getComponent<FactionComponent>()->Faction(), dummy->getComponent<FactionComponent>()->Faction());
+    ASSERT_NE(SessionManager::Instance(), nullptr);
+    EXPECT_EQ(SessionManager::Instance()->Players().size(), 2u) << "the player and the dummy";
     auto* manager = world->findWithTag("InputManager")->getComponent<GameFramework::InputFramework::InputManager>();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->InputModes().size(), 2u) << "the stick and the taps";
 
     const glm::vec3 playerAt = player->transform().position();
-    const glm::vec3 opponentAt = opponent->transform().position();
+    const glm::vec3 dummyAt = dummy->transform().position();
     startGame();
     EXPECT_EQ(hatUses, 0) << "the tap on the menu is not an attack";
     frames(static_cast<int>(10.0f / kStep));
     EXPECT_LT(glm::length(flat(player->transform().position() - playerAt)), 1e-3f) << "no input, no walk";
-    EXPECT_LT(glm::length(flat(opponent->transform().position() - opponentAt)), 1e-3f) << "the opponent stands still";
-    EXPECT_EQ(health(opponent), 100.0f);
-    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << log.texts(LogLevel::Error).front();
-    EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << log.texts(LogLevel::Warning).front();
+    EXPECT_LT(glm::length(flat(dummy->transform().position() - dummyAt)), 1e-3f) << "the dummy stands still";
+    EXPECT_EQ(health(dummy), 100.0f);
+    EXPECT_NE(world->findByName("Hat0"), nullptr) << "the spawner lays out hat pickups";
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.texts(LogLevel::Warning));
 }
 
-TEST_F(ArenaScene, ADragUpAndRightWalksThePlayerThatWayOnScreenAtItsSpeedForTheHeldTime) {
+TEST_F(ArenaScene, ADragUpAndRightWalksThePlayerThatWayOnScreenAtItsSpeedAndNeverUsesTheHat) {
     startGame();
+    ASSERT_NE(pickPracticeHat(), nullptr);
+    frames(static_cast<int>(2.0f / kStep));
+    const int usesBefore = hatUses;
     // Screen right and up as the ground directions the camera shows them.
     const engine::Transform& camera = world->findWithTag("MainCamera")->transform();
     const glm::vec3 screenRight = glm::normalize(flat(camera.right()));
@@ -205,53 +235,50 @@ TEST_F(ArenaScene, ADragUpAndRightWalksThePlayerThatWayOnScreenAtItsSpeedForTheH
     EXPECT_NEAR(glm::dot(glm::normalize(flat(player->transform().forward())), expectedDirection), 1.0f, 1e-4f)
         << "faces where it walked";
     EXPECT_FALSE(directional->CanMove()) << "stops when the finger lifts";
+    EXPECT_EQ(hatUses, usesBefore) << "a drag steers and never swings";
 
     const glm::vec3 stopped = player->transform().position();
     frames(25);
     EXPECT_LT(glm::length(flat(player->transform().position() - stopped)), 1e-4f);
-    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
-    EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.texts(LogLevel::Warning));
 }
 
-TEST_F(ArenaScene, ATapUsesTheHatOnceAndSwingsButOnlyNextToTheOpponentDoesTheSwingHit) {
+TEST_F(ArenaScene, ATapOrTheHitButtonSwingsTheHatButOnlyNextToTheDummyDoesTheBlowHit) {
     startGame();
+    Hat* hat = pickPracticeHat();
+    ASSERT_NE(hat, nullptr);
     auto* fighting = player->getComponent<FightingComponent1>();
-    const float full = health(opponent);
+    frames(static_cast<int>(fighting->attackCooldownTime / kStep));
+    const float full = health(dummy);
+    const int usesBefore = hatUses;
 
-    // Out of reach: a press held for 10 frames uses the hat until the lift, and the swing
-    // it starts hits nobody.
-    script().hold({400, 300}, script().time(), 10 * kStep);
-    frames(5);
-    EXPECT_TRUE(hat->IsBeingUsed());
-    EXPECT_EQ(hatUses, 1);
-    EXPECT_FALSE(fighting->CanAttack()) << "the use started a swing, now cooling down";
-    playOut(40);
-    EXPECT_FALSE(hat->IsBeingUsed());
-    EXPECT_EQ(hatUses, 1);
-    EXPECT_EQ(hatUnuses, 1);
-    EXPECT_EQ(health(opponent), full);
+    // Out of reach: a tap swings at the air.
+    script().tap({400, 300}, script().time(), 0, 0.05);
+    playOut(static_cast<int>(1.0f / kStep));
+    EXPECT_EQ(hatUses, usesBefore + 1);
+    EXPECT_EQ(health(dummy), full);
 
-    // Steer towards the opponent until 1.5 m short of it (the press swings at the air too,
-    // while still far off), wait out the cool-down, and tap: one hit of the swing's damage.
-    const engine::Transform& camera = world->findWithTag("MainCamera")->transform();
-    const glm::vec3 toOpponent = flat(opponent->transform().position() - player->transform().position());
-    const glm::vec2 onScreen = glm::normalize(glm::vec2(glm::dot(toOpponent, glm::normalize(flat(camera.right()))),
-                                                        glm::dot(toOpponent, glm::normalize(flat(camera.forward())))));
-    const float walk = glm::length(toOpponent) - 1.5f;
-    const int steps = static_cast<int>(std::ceil(walk / (directional->MovementSpeed() * kStep)));
-    // Held steps - 4 frames, the fighter walks `steps` physics steps (see the drag test).
-    drag({270, 200}, glm::vec2(270, 200) + 100.0f * onScreen, steps - 4);
-    ASSERT_NEAR(glm::distance(flat(player->transform().position()), flat(opponent->transform().position())), 1.5f, 0.05f);
-    EXPECT_EQ(health(opponent), full);
+    // Next to the dummy, after the cool-down, one tap is one blow of the hat's damage.
+    walkTowards(dummy->transform().position(), 1.2f);
     frames(static_cast<int>(fighting->attackCooldownTime / kStep));
     ASSERT_TRUE(fighting->CanAttack());
-    script().tap({400, 300}, script().time());
-    playOut(static_cast<int>(1.0f / kStep));  // the attack clip's hit moment comes 0.3 s in
-    EXPECT_EQ(hatUses, 3);
-    EXPECT_EQ(hatUnuses, 3);
-    EXPECT_FLOAT_EQ(health(opponent), full - fighting->defaultAttackDamage);
-    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
-    EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
+    script().tap({400, 300}, script().time(), 0, 0.05);
+    playOut(static_cast<int>(1.0f / kStep));  // the blow lands at the smash clip's hit moment
+    EXPECT_EQ(hatUses, usesBefore + 2) << "the walk's drag did not swing";
+    EXPECT_FLOAT_EQ(health(dummy), full - hat->hatDamage);
+
+    // The on-screen HIT button swings too.
+    frames(static_cast<int>(fighting->attackCooldownTime / kStep));
+    SceneObject* hit = world->findByName("AttackButton");
+    ASSERT_NE(hit, nullptr);
+    engine::ui::UiSystem::of(*world).layout();
+    script().tap(hit->getComponent<engine::ui::UiRect>()->screenRect().center(), script().time(), 0, 0.05);
+    playOut(static_cast<int>(1.0f / kStep));
+    EXPECT_EQ(hatUses, usesBefore + 3) << "the button's press is one use; the tap on it is not a second";
+    EXPECT_FLOAT_EQ(health(dummy), full - 2 * hat->hatDamage);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.texts(LogLevel::Warning));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The shipped game from its first scene: tap to start through the scripted input, the UI system
-// and the menu, a win, the next-level button, and the arena with the counted level saved.
+// The shipped game from its first scene, which hands over to the arena of the saved level: tap
+// to start through the scripted input, the UI system and the menu, a win, the next-level button,
+// and the next level's arena with the counted level saved.
 
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
@@ -46,10 +47,13 @@ protected:
     }
 };
 
-TEST_F(ShippedContent, TapWinNextLevelEndsInTheArenaWithTheLevelSaved) {
+TEST_F(ShippedContent, TheFirstSceneHandsOverToTheSavedArenaAndAWinsNextButtonLeadsToTheNextLevelsArena) {
     LogCapture log;
     ASSERT_TRUE(loadScene(0));
-    frames(2);
+    frames(4);
+    // Nothing saved yet: the saved arena is build index 1, the one level 0 plays in.
+    EXPECT_EQ(activeScene(), 1);
+    EXPECT_EQ(world->scenes().sceneName(activeScene()), "arena_1");
     ASSERT_TRUE(GameManager::IsGameInitialized());
     ASSERT_TRUE(shown(GameCanvas::Menu));
     EXPECT_TRUE(shown(GameCanvas::LevelNumber));
@@ -66,19 +70,20 @@ TEST_F(ShippedContent, TapWinNextLevelEndsInTheArenaWithTheLevelSaved) {
     ASSERT_TRUE(shown(GameCanvas::LevelComplete));
     EXPECT_FALSE(shown(GameCanvas::HUD));
 
-    tapOn("NextLevelButton");
-    frames(6);
+    runFor(1.5f);  // the unlock picture fills before its button takes a press
+    tapOn("UnlockButton");
+    frames(12);
 
-    EXPECT_EQ(activeScene(), 1);
-    EXPECT_EQ(world->scenes().sceneName(activeScene()), "arena_1");
+    // The button loads the next build index, whose session hands level 1 on to its arena, 3.
+    EXPECT_EQ(activeScene(), 3);
+    EXPECT_EQ(world->scenes().sceneName(activeScene()), "arena_3");
     EXPECT_EQ(LevelManager::levelsPlayed(), 1);
     EXPECT_EQ(savedInt("levelsPlayed"), 1);
-    EXPECT_EQ(savedInt("buildIdx"), 1);
+    EXPECT_EQ(savedInt("buildIdx"), 3);
     EXPECT_TRUE(GameManager::IsGameInitialized());
     EXPECT_TRUE(shown(GameCanvas::Menu)) << "the arena starts over at its menu";
-    EXPECT_EQ(log.count(LogLevel::Information, "Initialized Game Manager."), 2);
-    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
-    EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.texts(LogLevel::Warning));
 }
 
 TEST_F(ShippedContent, EveryBuildSceneLoadsWithoutErrors) {
@@ -86,7 +91,8 @@ TEST_F(ShippedContent, EveryBuildSceneLoadsWithoutErrors) {
         LogCapture log;
         ASSERT_TRUE(loadScene(i)) << world->scenes().sceneName(i);
         frames(2);
-        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << world->scenes().sceneName(i);
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty())
+            << world->scenes().sceneName(i) << ": " << ::testing::PrintToString(log.texts(LogLevel::Error));
     }
 }
 

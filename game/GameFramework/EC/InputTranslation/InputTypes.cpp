@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/EC/InputTranslation/DraggingInputTranslationMode.h"
 #include "GameFramework/EC/InputTranslation/EventInputTranslationMode.h"
+#include "GameFramework/EC/InputTranslation/TapInputTranslationMode.h"
 #include "GameFramework/EC/InputTranslation/InputTranslationComponent.h"
 #include "GameFramework/EC/InputTranslation/TappingStartInputTranslationMode.h"
 #include "GameFramework/EC/InputTranslation/TransformInputTranslationMode.h"
@@ -130,6 +131,9 @@ void RegisterInputTypes(engine::TypeRegistry& r) {
     r.dataObject<TappingStartInputTranslationMode>("TappingStartInputTranslationMode", "InputTranslationMode")
         .fullName("GameFramework.EC.TappingStartInputTranslationMode")
         .field("onInput", &TappingStartInputTranslationMode::onInput);
+    r.dataObject<TapInputTranslationMode>("TapInputTranslationMode", "InputTranslationMode")
+        .fullName("GameFramework.EC.TapInputTranslationMode")
+        .field("onTap", &TapInputTranslationMode::onTap);
     r.component<InputTranslationComponent>("InputTranslationComponent", "EntityComponent")
         .fullName("GameFramework.EC.InputTranslationComponent")
         .field("inputTranslationModeArchetypes", &InputTranslationComponent::inputTranslationModeArchetypes)
