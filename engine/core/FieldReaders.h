@@ -105,8 +105,19 @@ bool assignRef(Ref<T>& ref, SceneObject* object, std::string& whyNot) {
 /// The check of a Ref<T> against a prototype: any object, or one with a T.
 template <class T>
 LoadContext::Accepts refAccepts() {
-    if constexpr (std::is_same_v<T, SceneObject>) return {};
-    else return [](const ObjectPrototype& target, std::string& whyNot) { return target.hasComponent(std::type_index(typeid(T)), whyNot); };
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return {};
+    } else {
+        return [](const ObjectPrototype& target, std::string& whyNot) {
+            auto isT = [](const Component& c) {
+                if constexpr (std::is_base_of_v<T, Component>) return true;
+                else return dynamic_cast<const T*>(&c) != nullptr;
+            };
+            if (target.anyComponent(isT)) return true;
+            whyNot = std::string("has no ") + registeredTypeName(std::type_index(typeid(T)));
+            return false;
+        };
+    }
 }
 
 /// A reference to a scene object, or to the first component of type T on the object at the path.

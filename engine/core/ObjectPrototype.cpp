@@ -43,9 +43,12 @@ bool ObjectPrototype::hasComponent(const TypeInfo& type, std::string& whyNot) co
     return false;
 }
 
-bool ObjectPrototype::hasComponent(std::type_index type, std::string& whyNot) const {
-    const TypeInfo* info = TypeRegistry::instance().find(type);
-    return !info || hasComponent(*info, whyNot);
+bool ObjectPrototype::anyComponent(const std::function<bool(const Component&)>& test) const {
+    std::vector<const TypeInfo*> types;
+    componentTypes(types);
+    for (const TypeInfo* t : types)
+        if (t && t->createComponent && test(*t->createComponent())) return true;
+    return false;
 }
 
 const ObjectPrototype* resolvePrototypePath(std::string_view path, const ObjectPrototype* from,

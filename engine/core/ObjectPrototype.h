@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +15,7 @@
 
 namespace engine {
 
+class Component;
 class LoadContext;
 class Template;
 struct TypeInfo;
@@ -58,10 +58,11 @@ struct ObjectPrototype {
     /// Writes into `self` every value the built object's component `index` receives, in order
     /// (its own fields, then the overrides of each template level).
     void applyComponentValues(size_t index, void* self, LoadContext& ctx) const;
-    /// Whether the built object has a component of the registered type of `type`; a type the
-    /// registry does not know is assumed present (it is checked when the object is built).
-    bool hasComponent(std::type_index type, std::string& whyNot) const;
+    /// Whether the built object has a component of `type` (or derived from it).
     bool hasComponent(const TypeInfo& type, std::string& whyNot) const;
+    /// Whether a component of the built object passes `test`, tried on a fresh component of
+    /// each of its types (for references to a C++ class or interface).
+    bool anyComponent(const std::function<bool(const Component&)>& test) const;
 };
 
 /// The prototype at an object path (see LoadContext), from `from` or from the file's roots.
