@@ -115,6 +115,19 @@ void LoadContext::checkReferences(const std::vector<const ObjectPrototype*>& roo
     checks_.clear();
 }
 
+void LoadContext::reset() {
+    objectPath.clear();
+    componentType.clear();
+    fieldPath.clear();
+    errors_.clear();
+    pending_.clear();
+    ownStrings_.clear();
+    roots_.clear();
+    currentObject_ = nullptr;
+    currentPrototype_ = nullptr;
+    checks_.clear();
+}
+
 std::shared_ptr<const Template> LoadContext::loadTemplate(std::string_view path) { return Template::load(path); }
 
 }  // namespace engine

@@ -86,6 +86,7 @@ public:
     void setCurrentObject(SceneObject* object) { currentObject_ = object; }
     SceneObject* currentObject() const { return currentObject_; }
     void setRoots(std::vector<SceneObject*> roots) { roots_ = std::move(roots); }
+    void setRoot(SceneObject* root) { roots_.assign(1, root); }
     /// Resolves every deferred reference; reports each one that fails.
     void resolveReferences();
 
@@ -104,6 +105,9 @@ public:
     void checkReference(std::string path, Accepts accepts, std::string where = {});
     /// Checks every recorded reference against the file's root prototypes; reports each failure.
     void checkReferences(const std::vector<const ObjectPrototype*>& roots);
+
+    /// Forgets everything of the last load (errors included), keeping the file and the memory.
+    void reset();
 
     /// Loads (cached) a template file referenced from this data.
     std::shared_ptr<const Template> loadTemplate(std::string_view path);

@@ -42,12 +42,10 @@ void buildComponents(const ObjectPrototype& prototype, SceneObject& object, Load
 
 // The template's own references resolve inside the copy, in a context of its own.
 SceneObject& buildTemplateCopy(World& world, const Template& tmpl, Transform* parent, Scene* scene, LoadContext& ctx) {
-    LoadContext inner(tmpl.path());
-    SceneObject* root = buildObject(world, tmpl.prototype(), parent, scene, inner);
-    inner.setRoots({root});
-    inner.resolveReferences();
-    if (inner.hasErrors()) ctx.error("template \"" + tmpl.path() + "\" is broken");
-    return *root;
+    bool ok = true;
+    SceneObject& root = tmpl.buildCopy(world, parent, scene, ok);
+    if (!ok) ctx.error("template \"" + tmpl.path() + "\" is broken");
+    return root;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/ObjectCompiler.h"
@@ -65,24 +66,36 @@ std::shared_ptr<const Template> Template::load(std::string_view contentPath) {
 
 void Template::clearCache() { cache().clear(); }
 
+SceneObject& Template::buildCopy(World& world, Transform* parent, Scene* scene, bool& ok) const {
+    std::unique_ptr<LoadContext> ctx = std::move(spareContext_);
+    if (ctx)
+        ctx->reset();
+    else
+        ctx = std::make_unique<LoadContext>(path_);
+    SceneObject* root = buildObject(world, *prototype_, parent, scene, *ctx);
+    ctx->setRoot(root);
+    ctx->resolveReferences();
+    ok = !ctx->hasErrors();
+    spareContext_ = std::move(ctx);
+    return *root;
+}
+
 SceneObject* Template::instantiate(World& world, Transform* parent, const glm::vec3* position, const glm::quat* rotation) const {
     if (!prototype_) {
         log::error("Could not instantiate " + path_ + ": it is still being compiled.");
         return nullptr;
     }
-    LoadContext ctx(path_);
-    SceneObject* root = buildObject(world, *prototype_, parent, nullptr, ctx);
-    ctx.setRoots({root});
-    ctx.resolveReferences();
-    if (ctx.hasErrors()) {
-        world.destroyImmediate(root);
+    bool ok = true;
+    SceneObject& root = buildCopy(world, parent, nullptr, ok);
+    if (!ok) {
+        world.destroyImmediate(&root);
         log::error("Could not instantiate " + path_ + ": its data is broken.");
         return nullptr;
     }
-    if (position) root->transform().setPosition(*position);
-    if (rotation) root->transform().setRotation(*rotation);
-    world.placeTree(*root);
-    return root;
+    if (position) root.transform().setPosition(*position);
+    if (rotation) root.transform().setRotation(*rotation);
+    world.placeTree(root);
+    return &root;
 }
 
 }  // namespace engine

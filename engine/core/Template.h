@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class LoadContext;
+class Scene;
 class SceneObject;
 class Transform;
 class World;
@@ -38,6 +40,9 @@ public:
 
     /// The copy's root, placed at the given world pose (or the template's own), under `parent`.
     SceneObject* instantiate(World& world, Transform* parent, const glm::vec3* position, const glm::quat* rotation) const;
+    /// Builds a copy unplaced, with its own references resolved; `ok` is false when one failed
+    /// (reported). For template instances inside other data.
+    SceneObject& buildCopy(World& world, Transform* parent, Scene* scene, bool& ok) const;
 
 private:
     /// Compiles `text` into the prototype; false (errors logged) when the data is broken.
@@ -45,6 +50,9 @@ private:
 
     std::string path_;
     std::unique_ptr<ObjectPrototype> prototype_;
+    // The context of the last copy, kept for the next one so that a copy allocates nothing of
+    // its own for the load; a copy made while another is being built gets a fresh one.
+    mutable std::unique_ptr<LoadContext> spareContext_;
 };
 
 }  // namespace engine
