@@ -11,7 +11,8 @@ const std::string& HookCall::componentTypeName() const {
 }
 
 const std::string& HookCall::methodName() const {
-    static const std::string none;
+    static const std::string setActive = "SetActive", none;
+    if (!componentType) return setActive;  // the only method of the object itself
     return method ? method->name : none;
 }
 

@@ -86,6 +86,8 @@ TEST_F(DataLoading, BrokenDataIsRefusedWithFileObjectAndField) {
         {R"({"name": "A", "components": [{"type": "Probe", "mode": {"type": "ProbeMode",
             "onPick": [{"target": "/A/B", "component": "Probe", "method": "Poke"}]}}], "children": [{"name": "B"}]})",
          "inline.json: /A:Probe.mode.onPick[0]: object \"/A/B\" has no Probe"},
+        {R"({"name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "/A", "method": "SetActive", "argument": 1}]}]})",
+         "inline.json: /A:Probe.onPoke[0]: \"argument\" must be a bool for SetActive"},
         {R"({"name": "A", "components": [{"type": "Probe", "enabled": "yes"}]})",
          "inline.json: /A:Probe.enabled: expected true or false, found string"},
     };
