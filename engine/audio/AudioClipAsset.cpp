@@ -16,7 +16,7 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/core/FieldReaders.h"
 #include "engine/core/Log.h"
-#include "engine/core/ObjectBuilder.h"
+#include "engine/core/ObjectCompiler.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine::audio {

@@ -1,8 +1,13 @@
 #pragma once
 // EventHook<Args...>: what designers bind in data (a list of calls: target object, component type,
-// method name, optional constant argument) plus listeners added at run time. Invoking runs the
+// method, optional constant argument) plus listeners added at run time. Invoking runs the
 // bound calls first, in list order, then the run-time listeners with the event's arguments.
+//
+// A call is bound when its data is loaded: the component type and the method's callable are
+// looked up by name once, and the component on the target once the target is resolved, so an
+// invocation runs the method without looking anything up by name.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,23 +17,38 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
+struct MethodInfo;
+struct TypeInfo;
 
 struct HookCall {
     Ref<SceneObject> target;
-    std::string componentType;  // a registered component type, or "SceneObject" for the object itself
-    std::string method;
+    /// The component type the call is for; nullptr for the object itself (SetActive).
+    const TypeInfo* componentType = nullptr;
+    /// The method as registered for `componentType` (shared, so it outlives a re-registration).
+    std::shared_ptr<const MethodInfo> method;
     HookArgument argument;
+    /// The component of the target the call runs on, and its method, bound when the target is
+    /// resolved and bound again (by type) when that component is gone.
+    Ref<Component> component;
+    std::shared_ptr<const MethodInfo> boundMethod;
+
+    /// "SceneObject" or the component type's name, and the method's name (for messages).
+    const std::string& componentTypeName() const;
+    const std::string& methodName() const;
 };
 
+/// Binds `call` to the first live component of its type on `object`; false when there is none.
+bool bindHookCall(HookCall& call, SceneObject& object);
 /// Runs one bound call; a missing target is skipped silently (it was destroyed).
-void invokeHookCall(const HookCall& call);
+void invokeHookCall(HookCall& call);
 
 template <class... Args>
 class EventHook {
 public:
     void invoke(Args... args) {
-        // Copy the count: a call may edit the list (rare, but must not crash).
+        // Index, not iterators: a call may edit the list (rare, but must not crash).
         for (size_t i = 0; i < calls_.size(); ++i) invokeHookCall(calls_[i]);
         listeners_.invoke(args...);
     }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ObjectBuilder.h"
+#include "engine/core/FieldCompiler.h"
+#include "engine/core/ObjectCompiler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
@@ -258,9 +260,14 @@ std::unique_ptr<DataObject> readDataObject(const Json& j, std::type_index base, 
     }
     std::unique_ptr<DataObject> object = info->createDataObject();
     const std::string outer = ctx.fieldPath;
+    const size_t mark = ctx.pendingReferences();
     const bool ok = readFields(j, *info, object.get(), ctx, {"type"});
     ctx.fieldPath = outer;
-    if (!ok) return nullptr;
+    if (!ok) {
+        // The object dies here: references read into its fields must not be resolved later.
+        ctx.dropReferencesSince(mark);
+        return nullptr;
+    }
     return object;
 }
 
@@ -273,7 +280,10 @@ bool expectArray(const Json& j, LoadContext& ctx) {
     return fail(ctx, "a list", j);
 }
 
-void readReference(const Json& j, LoadContext& ctx, std::function<bool(SceneObject*, std::string&)> accept) {
+bool isJsonNull(const Json& j) { return j.is_null(); }
+
+void readReference(const Json& j, LoadContext& ctx, std::function<bool(SceneObject*, std::string&)> accept,
+                   LoadContext::Accepts accepts) {
     if (j.is_null()) {
         std::string unused;
         accept(nullptr, unused);
@@ -283,12 +293,183 @@ void readReference(const Json& j, LoadContext& ctx, std::function<bool(SceneObje
         fail(ctx, "an object path", j);
         return;
     }
-    ctx.deferReference(j.get<std::string>(), std::move(accept));
+    ctx.deferReference(j.get<std::string>(), std::move(accept), std::move(accepts));
+}
+
+std::shared_ptr<const ReferenceSite> compileReferenceSite(const Json& j, LoadContext::Accepts accepts, LoadContext& ctx) {
+    if (!j.is_string()) {
+        fail(ctx, "an object path", j);
+        return nullptr;
+    }
+    auto site = std::make_shared<ReferenceSite>(ReferenceSite{j.get<std::string>(), ctx.location()});
+    ctx.checkReference(site->path, std::move(accepts));
+    return site;
+}
+
+FieldApply readAgainForEachCopy(FieldRead read, const Json& j, LoadContext& ctx) {
+    auto data = std::make_shared<const Json>(j);
+    auto where = std::make_shared<const LoadContext::Location>(ctx.here());
+    return [read = std::move(read), data, where](void* self, LoadContext& ctx) {
+        const LoadContext::Location outer = ctx.here();
+        ctx.moveTo(*where);
+        read(self, *data, ctx);
+        ctx.moveTo(outer);
+    };
 }
 
 const char* registeredTypeName(std::type_index type) {
     const TypeInfo* info = TypeRegistry::instance().find(type);
     return info ? info->name.c_str() : type.name();
+}
+
+// ---- hook calls ----------------------------------------------------------------------------
+
+struct CompiledHookCalls {
+    struct Site {
+        std::string target;
+        std::optional<std::string> argumentPath;  // an object argument
+        std::string where;
+    };
+    std::vector<HookCall> calls;  // bound to type, method and constant argument; no targets yet
+    std::vector<Site> sites;
+};
+
+namespace {
+// The component type and method of a call; the wanted argument kind, or nullopt after an error.
+std::optional<HookArgumentKind> compileHookMethod(const Json& c, HookCall& call, LoadContext& ctx) {
+    std::string typeName = "SceneObject";
+    if (auto it = c.find("component"); it != c.end()) {
+        if (!ctx.atField("component", [&] { return it->is_string() || fail(ctx, "a component type name", *it); })) return std::nullopt;
+        typeName = it->get<std::string>();
+    }
+    const std::string method = c["method"].get<std::string>();
+    if (typeName == "SceneObject") {
+        if (method == "SetActive") return HookArgumentKind::Bool;
+        ctx.error("a scene object has no method \"" + method + "\" (only SetActive)");
+        return std::nullopt;
+    }
+    const TypeInfo* info = TypeRegistry::instance().find(typeName);
+    if (!info) {
+        ctx.error("unknown component type \"" + typeName + "\"");
+        return std::nullopt;
+    }
+    const MethodInfo* found = info->findMethod(method);
+    if (!found) {
+        ctx.error(typeName + " has no method \"" + method + "\" callable from data");
+        return std::nullopt;
+    }
+    call.componentType = info;
+    call.method = std::make_shared<const MethodInfo>(*found);
+    return found->argument;
+}
+
+bool compileHookArgument(const Json* arg, HookArgumentKind wanted, HookCall& call, CompiledHookCalls::Site& site) {
+    switch (wanted) {
+        case HookArgumentKind::None: return !arg || arg->is_null();
+        case HookArgumentKind::Bool: if (!arg || !arg->is_boolean()) return false; call.argument = arg->get<bool>(); return true;
+        case HookArgumentKind::Int: if (!arg || !arg->is_number_integer()) return false; call.argument = arg->get<int>(); return true;
+        case HookArgumentKind::Float: if (!arg || !arg->is_number()) return false; call.argument = arg->get<float>(); return true;
+        case HookArgumentKind::String: if (!arg || !arg->is_string()) return false; call.argument = arg->get<std::string>(); return true;
+        case HookArgumentKind::Object:
+            if (!arg || !(arg->is_string() || arg->is_null())) return false;
+            if (arg->is_string()) site.argumentPath = arg->get<std::string>();
+            return true;
+    }
+    return false;
+}
+
+bool compileHookCall(const Json& c, HookCall& call, CompiledHookCalls::Site& site, LoadContext& ctx) {
+    // {"target": "/UI", "component": "UIManager", "method": "ShowCanvas", "argument": 3}
+    if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c["method"].is_string()) {
+        ctx.error("expected {\"target\": path, \"component\": type, \"method\": name, \"argument\": value}");
+        return false;
+    }
+    const std::optional<HookArgumentKind> wanted = compileHookMethod(c, call, ctx);
+    if (!wanted) return false;
+    bool ok = true;
+    const Json* arg = c.contains("argument") ? &c["argument"] : nullptr;
+    if (!compileHookArgument(arg, *wanted, call, site)) {
+        ctx.error(std::string("\"argument\" must be ") + hookArgumentKindName(*wanted) + " for " + call.methodName());
+        ok = false;
+    }
+    if (!c["target"].is_string()) {
+        ctx.error("\"target\" must be an object path");
+        return false;
+    }
+    site.target = c["target"].get<std::string>();
+    site.where = ctx.location();
+    return ok;
+}
+
+bool acceptsHookTarget(const TypeInfo* type, const ObjectPrototype& target, std::string& whyNot) {
+    return !type || target.hasComponent(*type, whyNot);
+}
+}  // namespace
+
+std::shared_ptr<const CompiledHookCalls> compileHookCalls(const Json& j, LoadContext& ctx) {
+    if (!expectArray(j, ctx)) return nullptr;
+    auto compiled = std::make_shared<CompiledHookCalls>();
+    compiled->calls.resize(j.size());
+    compiled->sites.resize(j.size());
+    const std::string outer = ctx.fieldPath;
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.fieldPath = outer + "[" + std::to_string(i) + "]";
+        ok = compileHookCall(j[i], compiled->calls[i], compiled->sites[i], ctx) && ok;
+    }
+    ctx.fieldPath = outer;
+    if (!ok) return nullptr;
+    return compiled;
+}
+
+void checkHookTargets(const CompiledHookCalls& compiled, LoadContext& ctx) {
+    for (size_t i = 0; i < compiled.calls.size(); ++i) {
+        const CompiledHookCalls::Site& site = compiled.sites[i];
+        const TypeInfo* type = compiled.calls[i].componentType;
+        ctx.checkReference(site.target, [type](const ObjectPrototype& target, std::string& whyNot) {
+            return acceptsHookTarget(type, target, whyNot);
+        }, site.where);
+        if (site.argumentPath) ctx.checkReference(*site.argumentPath, {}, site.where);
+    }
+}
+
+void bindHookCalls(const CompiledHookCalls& compiled, std::vector<HookCall>& calls, LoadContext& ctx,
+                   bool compiledOutlivesLoad) {
+    calls = compiled.calls;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        HookCall* call = &calls[i];
+        const CompiledHookCalls::Site& site = compiled.sites[i];
+        LoadContext::Assign target = [call](SceneObject* o, std::string& whyNot) {
+            call->target = Ref<SceneObject>(o);
+            if (!o || !call->componentType || bindHookCall(*call, *o)) return true;
+            whyNot = "has no " + call->componentType->name;
+            return false;
+        };
+        LoadContext::Assign argument = [call](SceneObject* o, std::string&) {
+            call->argument = o ? o->id() : ObjectId{};
+            return true;
+        };
+        if (compiledOutlivesLoad) {
+            ctx.deferCompiledReference(site.target, site.where, std::move(target));
+            if (site.argumentPath) ctx.deferCompiledReference(*site.argumentPath, site.where, std::move(argument));
+            continue;
+        }
+        const TypeInfo* type = call->componentType;
+        ctx.deferReferenceAt(site.target, site.where, std::move(target), [type](const ObjectPrototype& t, std::string& whyNot) {
+            return acceptsHookTarget(type, t, whyNot);
+        });
+        if (site.argumentPath) ctx.deferReferenceAt(*site.argumentPath, site.where, std::move(argument));
+    }
+}
+
+bool readHookCalls(const Json& j, std::vector<HookCall>& calls, LoadContext& ctx) {
+    std::shared_ptr<const CompiledHookCalls> compiled = compileHookCalls(j, ctx);
+    if (!compiled) {
+        calls.clear();
+        return false;
+    }
+    bindHookCalls(*compiled, calls, ctx, false);
+    return true;
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/core/DataObject.h"
 #include "engine/core/EventHook.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/ObjectPrototype.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -47,6 +48,17 @@ bool readField(const Json& j, glm::quat& value, LoadContext& ctx);
 bool readField(const Json& j, std::shared_ptr<const Template>& value, LoadContext& ctx);
 bool readHookCalls(const Json& j, std::vector<HookCall>& calls, LoadContext& ctx);
 
+/// Hook calls read and bound to their component type and method, waiting for their targets.
+struct CompiledHookCalls;
+/// nullptr after reporting every malformed call.
+std::shared_ptr<const CompiledHookCalls> compileHookCalls(const Json& j, LoadContext& ctx);
+/// Records the checks of the calls' targets against the prototype being compiled.
+void checkHookTargets(const CompiledHookCalls& compiled, LoadContext& ctx);
+/// Copies the calls into `calls` and defers their targets (and object arguments). With
+/// `compiledOutlivesLoad`, the deferred references borrow the compiled paths.
+void bindHookCalls(const CompiledHookCalls& compiled, std::vector<HookCall>& calls, LoadContext& ctx,
+                   bool compiledOutlivesLoad);
+
 // Type-erased back ends of the templates below.
 bool readEnum(const Json& j, std::type_index type, int& value, LoadContext& ctx);
 bool readRecord(const Json& j, std::type_index type, void* record, LoadContext& ctx);
@@ -55,8 +67,11 @@ bool isJsonArray(const Json& j);
 size_t jsonArraySize(const Json& j);
 const Json& jsonArrayAt(const Json& j, size_t index);
 bool expectArray(const Json& j, LoadContext& ctx);
-/// Defers a path reference; `accept` turns the target object into the referenced Object.
-void readReference(const Json& j, LoadContext& ctx, std::function<bool(SceneObject*, std::string&)> accept);
+bool isJsonNull(const Json& j);
+/// Defers a path reference; `accept` turns the target object into the referenced Object and
+/// `accepts`, when given, checks a prototype the same way.
+void readReference(const Json& j, LoadContext& ctx, std::function<bool(SceneObject*, std::string&)> accept,
+                   LoadContext::Accepts accepts = {});
 const char* registeredTypeName(std::type_index type);
 
 template <class... Args>
@@ -73,28 +88,51 @@ bool readField(const Json& j, E& value, LoadContext& ctx) {
     return true;
 }
 
+/// Points `ref` at `object`, or at its first component of type T; false with a reason.
+template <class T>
+bool assignRef(Ref<T>& ref, SceneObject* object, std::string& whyNot) {
+    if (!object) {
+        ref.reset();
+        return true;
+    }
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        ref = Ref<T>(object);
+        return true;
+    } else {
+        T* typed = object->getComponent<T>();
+        if (!typed) {
+            whyNot = std::string("has no ") + registeredTypeName(std::type_index(typeid(T)));
+            return false;
+        }
+        ref = Ref<T>(typed);
+        return true;
+    }
+}
+
+/// The check of a Ref<T> against a prototype: any object, or one with a T.
+template <class T>
+LoadContext::Accepts refAccepts() {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return {};
+    } else {
+        return [](const ObjectPrototype& target, std::string& whyNot) {
+            auto isT = [](const Component& c) {
+                if constexpr (std::is_base_of_v<T, Component>) return true;
+                else return dynamic_cast<const T*>(&c) != nullptr;
+            };
+            if (target.anyComponent(isT)) return true;
+            whyNot = std::string("has no ") + registeredTypeName(std::type_index(typeid(T)));
+            return false;
+        };
+    }
+}
+
 /// A reference to a scene object, or to the first component of type T on the object at the path.
 template <class T>
 bool readField(const Json& j, Ref<T>& ref, LoadContext& ctx) {
     Ref<T>* target = &ref;  // fields live in objects that outlive the load
-    readReference(j, ctx, [target](SceneObject* object, std::string& whyNot) {
-        if (!object) {
-            target->reset();
-            return true;
-        }
-        if constexpr (std::is_same_v<T, SceneObject>) {
-            *target = Ref<T>(object);
-            return true;
-        } else {
-            T* typed = object->getComponent<T>();
-            if (!typed) {
-                whyNot = std::string("has no ") + registeredTypeName(std::type_index(typeid(T)));
-                return false;
-            }
-            *target = Ref<T>(typed);
-            return true;
-        }
-    });
+    readReference(j, ctx, [target](SceneObject* object, std::string& whyNot) { return assignRef(*target, object, whyNot); },
+                  refAccepts<T>());
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
+#include "engine/core/ObjectCompiler.h"
+#include "engine/core/ObjectPrototype.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -113,21 +115,16 @@ bool SceneManager::read(SceneLoadOperation& op) {
         return false;
     };
     if (!text) return fail(full ? error : "path outside the content folder");
-    auto json = std::make_shared<Json>(Json::parse(*text, nullptr, false));
-    if (json->is_discarded()) return fail("not valid JSON");
-    if (!json->is_object() || !json->contains("objects")) return fail("expected {\"objects\": [...]}");
+    const Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded()) return fail("not valid JSON");
+    if (!json.is_object() || !json.contains("objects")) return fail("expected {\"objects\": [...]}");
 
-    // Check the whole scene before anything already loaded is touched.
+    // The whole scene is checked before anything already loaded is touched.
     LoadContext ctx(path);
-    Scene& probeScene = world_.addScene("probe", path, op.buildIndex_);
-    std::vector<SceneObject*> probe = buildObjects(world_, (*json)["objects"], &probeScene, ctx);
-    ctx.setRoots(probe);
-    ctx.resolveReferences();
-    for (SceneObject* o : probe) world_.destroyImmediate(o);
-    world_.unloadScene(probeScene);
+    auto roots = std::make_shared<std::vector<std::unique_ptr<ObjectPrototype>>>(compileSceneRoots(json["objects"], ctx));
     if (ctx.hasErrors()) return fail(std::to_string(ctx.errors().size()) + " error(s) in the scene data");
 
-    op.data_ = std::move(json);
+    op.roots_ = std::move(roots);
     op.progress_ = 0.9f;
     return true;
 }
@@ -142,17 +139,18 @@ bool SceneManager::activate(SceneLoadOperation& op) {
     Scene& scene = world_.addScene(sceneName(op.buildIndex_), path, op.buildIndex_);
     if (!op.additive_) world_.setActiveScene(&scene);
     LoadContext ctx(path);
-    std::vector<SceneObject*> roots = buildObjects(world_, (*op.data_)["objects"], &scene, ctx);
+    const std::vector<std::unique_ptr<ObjectPrototype>>& prototypes = *op.roots_;
+    std::vector<SceneObject*> roots;
+    roots.reserve(prototypes.size());
+    for (const auto& prototype : prototypes) roots.push_back(buildObject(world_, *prototype, nullptr, &scene, ctx));
     ctx.setRoots(roots);
     ctx.resolveReferences();
     // Place root by root: creation hooks of later roots see the earlier ones in place.
-    const Json& entries = (*op.data_)["objects"];
     for (size_t i = 0; i < roots.size(); ++i) {
-        SceneObject* root = roots[i];
-        if (i < entries.size() && entries[i].value("keepAcrossLoads", false)) world_.keepAcrossLoads(*root);
-        world_.placeTree(*root);
+        if (prototypes[i]->keepAcrossLoads) world_.keepAcrossLoads(*roots[i]);
+        world_.placeTree(*roots[i]);
     }
-    op.data_.reset();
+    op.roots_.reset();
     op.progress_ = 1.0f;
     op.done_ = true;
     sceneLoaded.invoke(scene);
@@ -165,7 +163,7 @@ void SceneManager::step() {
     std::vector<std::shared_ptr<SceneLoadOperation>> work = pending_;
     for (auto& op : work) {
         if (op->done_) continue;
-        if (!op->data_ && !read(*op)) continue;
+        if (!op->roots_ && !read(*op)) continue;
         if (op->allowSceneActivation) activate(*op);
     }
     std::erase_if(pending_, [](const auto& op) { return op->done_; });

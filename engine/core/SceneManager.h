@@ -2,11 +2,12 @@
 // Scenes by build index. The build list (content/build.json) names the scene files in build
 // order and the project's layer names:
 //   { "scenes": ["scenes/boot.json", "scenes/arena_1.json"], "layers": {"8": "Floor"} }
-// A scene file: { "objects": [ <object entries, see ObjectBuilder.h> ] }
+// A scene file: { "objects": [ <object entries, see ObjectCompiler.h> ] }
 //
-// Loads are asynchronous: the file is read and checked in the first frame after the request
-// (progress 0.9); the scene is swapped in as soon as activation is allowed (progress 1).
-// Broken scene data is refused as a whole and the scenes already loaded stay.
+// Loads are asynchronous: the file is read and compiled (every value and reference checked) in
+// the first frame after the request (progress 0.9); the scene is built from the compiled data
+// and swapped in as soon as activation is allowed (progress 1). Broken scene data is refused
+// as a whole and the scenes already loaded stay.
 
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ namespace engine {
 
 class Scene;
 class World;
+struct ObjectPrototype;
 using Json = nlohmann::json;
 
 class SceneLoadOperation {
@@ -39,7 +41,7 @@ private:
     float progress_ = 0.0f;
     bool done_ = false;
     bool failed_ = false;
-    std::shared_ptr<Json> data_;
+    std::shared_ptr<std::vector<std::unique_ptr<ObjectPrototype>>> roots_;  // compiled, waiting to be built
 };
 
 class SceneManager {

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
+#include "engine/core/ObjectCompiler.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,44 +20,25 @@ std::map<std::string, std::shared_ptr<const Template>, std::less<>>& cache() {
     thread_local std::map<std::string, std::shared_ptr<const Template>, std::less<>> c;
     return c;
 }
-
-// Builds the tree unplaced and resolves its references; nullptr (tree discarded) on any error.
-SceneObject* buildTree(World& world, const Template& tmpl, Transform* parent) {
-    LoadContext ctx(tmpl.path());
-    SceneObject* root = buildObject(world, tmpl.data(), parent, nullptr, ctx);
-    if (root) {
-        ctx.setRoots({root});
-        ctx.resolveReferences();
-    }
-    if (ctx.hasErrors()) {
-        if (root) world.destroyImmediate(root);
-        return nullptr;
-    }
-    return root;
-}
-
-// A broken template is refused when it is loaded, not on its first use in a match.
-bool validate(const Template& tmpl) {
-    World* world = World::current();
-    if (!world) return true;
-    SceneObject* probe = buildTree(*world, tmpl, nullptr);
-    if (!probe) return false;
-    world->destroyImmediate(probe);
-    return true;
-}
 }  // namespace
 
-Template::Template(std::string path, std::unique_ptr<Json> data) : path_(std::move(path)), data_(std::move(data)) {}
+Template::Template(std::string path) : path_(std::move(path)) {}
 Template::~Template() = default;
 
-std::shared_ptr<const Template> Template::fromText(std::string_view text, std::string sourceName) {
-    auto json = std::make_unique<Json>(Json::parse(text, nullptr, false));
-    if (json->is_discarded()) {
-        log::error(sourceName + ": not valid JSON");
-        return nullptr;
+bool Template::compile(std::string_view text) {
+    const Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        log::error(path_ + ": not valid JSON");
+        return false;
     }
-    auto tmpl = std::make_shared<Template>(std::move(sourceName), std::move(json));
-    if (!validate(*tmpl)) return nullptr;
+    LoadContext ctx(path_);
+    prototype_ = compileTemplateRoot(json, ctx);
+    return prototype_ != nullptr;
+}
+
+std::shared_ptr<const Template> Template::fromText(std::string_view text, std::string sourceName) {
+    auto tmpl = std::make_shared<Template>(std::move(sourceName));
+    if (!tmpl->compile(text)) return nullptr;
     return tmpl;
 }
 
@@ -72,16 +55,11 @@ std::shared_ptr<const Template> Template::load(std::string_view contentPath) {
         log::error(std::string(contentPath) + ": " + error);
         return nullptr;
     }
-    auto json = std::make_unique<Json>(Json::parse(*text, nullptr, false));
-    if (json->is_discarded()) {
-        log::error(std::string(contentPath) + ": not valid JSON");
-        return nullptr;
-    }
-    auto tmpl = std::make_shared<Template>(std::string(contentPath), std::move(json));
-    // Cache before validating, so a template that (wrongly) contains itself meets the depth
-    // limit instead of recursing through load.
+    auto tmpl = std::make_shared<Template>(std::string(contentPath));
+    // Cached while it compiles, so a template that (wrongly) contains itself finds itself
+    // uncompiled instead of recursing through load.
     cache()[std::string(contentPath)] = tmpl;
-    if (!validate(*tmpl)) {
+    if (!tmpl->compile(*text)) {
         cache().erase(std::string(contentPath));
         return nullptr;
     }
@@ -90,16 +68,36 @@ std::shared_ptr<const Template> Template::load(std::string_view contentPath) {
 
 void Template::clearCache() { cache().clear(); }
 
+SceneObject& Template::buildCopy(World& world, Transform* parent, Scene* scene, bool& ok) const {
+    std::unique_ptr<LoadContext> ctx = std::move(spareContext_);
+    if (ctx)
+        ctx->reset();
+    else
+        ctx = std::make_unique<LoadContext>(path_);
+    SceneObject* root = buildObject(world, *prototype_, parent, scene, *ctx);
+    ctx->setRoot(root);
+    ctx->resolveReferences();
+    ok = !ctx->hasErrors();
+    spareContext_ = std::move(ctx);
+    return *root;
+}
+
 SceneObject* Template::instantiate(World& world, Transform* parent, const glm::vec3* position, const glm::quat* rotation) const {
-    SceneObject* root = buildTree(world, *this, parent);
-    if (!root) {
+    if (!prototype_) {
+        log::error("Could not instantiate " + path_ + ": it is still being compiled.");
+        return nullptr;
+    }
+    bool ok = true;
+    SceneObject& root = buildCopy(world, parent, nullptr, ok);
+    if (!ok) {
+        world.destroyImmediate(&root);
         log::error("Could not instantiate " + path_ + ": its data is broken.");
         return nullptr;
     }
-    if (position) root->transform().setPosition(*position);
-    if (rotation) root->transform().setRotation(*rotation);
-    world.placeTree(*root);
-    return root;
+    if (position) root.transform().setPosition(*position);
+    if (rotation) root.transform().setRotation(*rotation);
+    world.placeTree(root);
+    return &root;
 }
 
 }  // namespace engine

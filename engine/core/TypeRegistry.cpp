@@ -1,8 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
-#include "engine/core/EventHook.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -79,24 +77,6 @@ bool TypeInfo::derivesFrom(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->baseType())
         if (t == &other) return true;
     return false;
-}
-
-void invokeHookCall(const HookCall& call) {
-    SceneObject* target = call.target.get();
-    if (!target) return;
-    if (call.componentType == "SceneObject") {
-        if (call.method == "SetActive") target->setActive(std::holds_alternative<bool>(call.argument) && std::get<bool>(call.argument));
-        return;
-    }
-    const TypeRegistry& registry = TypeRegistry::instance();
-    const TypeInfo* wanted = registry.find(call.componentType);
-    if (!wanted) return;  // reported when the data was loaded
-    for (const auto& c : target->components()) {
-        const TypeInfo* info = registry.typeOf(*c);
-        if (!info || !info->derivesFrom(*wanted) || c->isDestroyRequested()) continue;
-        if (const MethodInfo* m = info->findMethod(call.method)) m->call(c.get(), call.argument);
-        return;
-    }
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/DataObject.h"
+#include "engine/core/FieldCompiler.h"
 #include "engine/core/FieldReaders.h"
 #include "engine/core/HookArgument.h"
 
@@ -32,6 +33,10 @@ struct FieldInfo {
     /// Optional: reports the field when it must be set in data and is not (see the game's
     /// reference checker). Called with the object, its display name and a message suffix.
     std::function<void(void* self, const std::string& ownerName, const std::string& suffix)> check;
+    /// Optional: compiles a value for prototypes (see FieldCompiler.h), reading it into the
+    /// field of `exemplar`, a fresh object of the type. Without it a prototype reads the
+    /// value again for every copy. An empty result means the value was reported as broken.
+    std::function<FieldApply(void* exemplar, const Json& value, LoadContext& ctx)> compile;
 };
 
 struct MethodInfo {
@@ -149,10 +154,21 @@ public:
     template <class F, class C>
     TypeBuilder& field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of an unrelated class");
-        info_.fields.push_back(FieldInfo{name, [member](void* self, const Json& j, LoadContext& ctx) {
-                                    C* object = detail::selfAs<C, Root>(self);
-                                    return object && readField(j, object->*member, ctx);
-                                }, {}});
+        auto access = [member](void* self) -> F* {
+            C* object = detail::selfAs<C, Root>(self);
+            return object ? &(object->*member) : nullptr;
+        };
+        info_.fields.push_back(FieldInfo{name,
+                                         [access](void* self, const Json& j, LoadContext& ctx) {
+                                             F* field = access(self);
+                                             return field && readField(j, *field, ctx);
+                                         },
+                                         {},
+                                         [access](void* exemplar, const Json& j, LoadContext& ctx) -> FieldApply {
+                                             F* field = access(exemplar);
+                                             if (!field) return {};
+                                             return compileValue(j, *field, access, ctx);
+                                         }});
         return *this;
     }
 

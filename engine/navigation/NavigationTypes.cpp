@@ -54,7 +54,7 @@ void customField(TypeInfo& info, const char* name, F C::*member, bool (*reader)(
     info.fields.push_back(FieldInfo{name, [member, reader](void* self, const Json& j, LoadContext& ctx) {
                                         auto* object = dynamic_cast<C*>(static_cast<Component*>(self));
                                         return object && reader(j, object->*member, ctx);
-                                    }, {}});
+                                    }, {}, {}});
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void registerNavigationTypes(TypeRegistry& r) {
         surface.info().fields.push_back(FieldInfo{f.name, [member = f.member](void* self, const Json& j, LoadContext& ctx) {
                                                       auto* s = dynamic_cast<NavMeshSurface*>(static_cast<Component*>(self));
                                                       return s && readField(j, s->settings.*member, ctx);
-                                                  }, {}});
+                                                  }, {}, {}});
 
     auto source = r.component<NavMeshSource>("NavMeshSource")
                       .field("navObstacle", &NavMeshSource::navObstacle)

@@ -33,6 +33,7 @@ void OptionalField(engine::TypeBuilder<C>& builder, const char* name, std::optio
             object->*member = std::move(value);
             return true;
         },
+        {},
         {}});
 }
 

@@ -43,29 +43,6 @@ namespace {
 
 constexpr std::uint32_t kSeed = 20261225;
 
-// Crashes in the scene and template builder that are being mended on another branch; these
-// shapes of damage are left out here until that work is merged, and this list then goes.
-//   - an event hook's "component" that is not a string: an uncaught JSON exception;
-//   - any wrong field of a data object that holds an event hook (an archetype entry such as an
-//     input translation mode): a use of the hook's freed memory.
-// (A "keepAcrossLoads" that is not true or false crashes too, but no shipped scene sets it.)
-bool isKnownSceneCrashFixedElsewhere(const nlohmann::ordered_json& original, const Mutation& m) {
-    if (m.notJson) return false;
-    if (m.kind != MutationKind::Missing && m.key == "component") return true;
-    using Pointer = nlohmann::ordered_json::json_pointer;
-    auto holdsHook = [](const nlohmann::ordered_json& object) {
-        for (const auto& [key, value] : object.items())
-            if (value.is_array() && !value.empty() && value[0].is_object() && value[0].contains("method")) return true;
-        return false;
-    };
-    for (Pointer at(m.pointer); !at.empty();) {
-        at = at.parent_pointer();
-        const auto& enclosing = original[at];
-        if (enclosing.is_object() && enclosing.contains("type") && holdsHook(enclosing)) return true;
-    }
-    return false;
-}
-const auto kKnownSceneCrashesFixedElsewhere = isKnownSceneCrashFixedElsewhere;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -229,8 +206,7 @@ TEST_F(ContentMutation, DamagedTemplatesAreRefusedByNameAndNeverCrash) {
     world_ = newWorld();  // templates are checked by building them in the current world
     ASSERT_TRUE(world_->scenes().loadBuildList());
     for (const std::string& file : shipped("templates", ".json")) {
-        mutateEach(file, file, 60, false, [&] { return engine::Template::load(file) != nullptr; },
-                   kKnownSceneCrashesFixedElsewhere);
+        mutateEach(file, file, 60, false, [&] { return engine::Template::load(file) != nullptr; });
     }
     EXPECT_GT(tried_, 0);
 }
@@ -256,7 +232,7 @@ TEST_F(ContentMutation, DamagedScenesAreRefusedByNameAndTheLoadedSceneStays) {
                 EXPECT_NE(world_->findByName("Resident"), nullptr) << "the loaded scene stays";
             }
             return loaded;
-        }, kKnownSceneCrashesFixedElsewhere);
+        });
     }
     EXPECT_GT(tried_, 0);
 }

@@ -33,6 +33,11 @@ bool readField(const engine::Json& j, ActionButtonLink& link, engine::LoadContex
         }
         *target = ActionButtonLink(button);
         return true;
+    }, [](const engine::ObjectPrototype& prototype, std::string& whyNot) {
+        if (prototype.anyComponent([](const engine::Component& c) { return dynamic_cast<const IActionButton*>(&c) != nullptr; }))
+            return true;
+        whyNot = "has no action button";
+        return false;
     });
     return true;
 }

@@ -1,5 +1,7 @@
 #include "CoreTestTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/TypeRegistry.h"
 
 namespace coretest {
@@ -9,8 +11,20 @@ std::vector<std::string>& Recorder::journal() {
     return j;
 }
 
+int& ReadCount::reads() {
+    static int n = 0;
+    return n;
+}
+
+bool readField(const nlohmann::json& j, ReadCount& value, engine::LoadContext& ctx) {
+    ++ReadCount::reads();
+    return engine::readField(j, value.value, ctx);
+}
+
 void registerTypes() {
     auto& r = engine::TypeRegistry::instance();
+    r.record<ProbeRange>("ProbeRange").field("low", &ProbeRange::low).field("high", &ProbeRange::high);
+    r.dataObject<ProbeMode>("ProbeMode").field("level", &ProbeMode::level).field("onPick", &ProbeMode::onPick);
     r.component<Recorder>("Recorder").field("label", &Recorder::label);
     r.component<Probe>("Probe")
         .field("count", &Probe::count)
@@ -23,9 +37,14 @@ void registerTypes() {
         .field("otherProbe", &Probe::otherProbe)
         .field("onPoke", &Probe::onPoke)
         .field("spawn", &Probe::spawn)
+        .field("tally", &Probe::tally)
+        .field("range", &Probe::range)
+        .field("mode", &Probe::mode)
         .method("Poke", &Probe::Poke)
         .method("AddAmount", &Probe::AddAmount)
         .method("GameStart", &Probe::Poke);
+    r.component<LoudProbe>("LoudProbe", "Probe").methodFn("Poke", engine::HookArgumentKind::None,
+                                                          [](LoudProbe& p, const engine::HookArgument&) { p.pokes += 10; });
 }
 
 }  // namespace coretest

@@ -1,10 +1,15 @@
 #pragma once
 // Small components used by the core tests: they record the hooks they receive.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/DataObject.h"
 #include "engine/core/EventHook.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 
 namespace coretest {
@@ -27,6 +32,26 @@ private:
     void note(const char* hook) { journal().push_back(label + "." + hook); }
 };
 
+/// A value whose reader counts how often data is read into one.
+struct ReadCount {
+    int value = 0;
+    static int& reads();
+};
+bool readField(const nlohmann::json& j, ReadCount& value, engine::LoadContext& ctx);
+
+/// A record the loader fills in field by field: what data leaves out keeps its value.
+struct ProbeRange {
+    float low = 1.0f;
+    float high = 2.0f;
+};
+
+/// A data object holding a hook (the loader defers the hook's target into it).
+class ProbeMode : public engine::DataObject {
+public:
+    int level = 0;
+    engine::EventHook<> onPick;
+};
+
 /// Fields of every kind the data loader reads, and methods callable from data.
 class Probe : public engine::Component {
 public:
@@ -40,6 +65,9 @@ public:
     engine::Ref<Probe> otherProbe;
     engine::EventHook<> onPoke;
     std::shared_ptr<const engine::Template> spawn;
+    ReadCount tally;
+    ProbeRange range{3.0f, 4.0f};  // not the record's own defaults
+    std::unique_ptr<ProbeMode> mode;
 
     int pokes = 0;
     int lastAmount = 0;
@@ -47,6 +75,9 @@ public:
     void AddAmount(int amount) { lastAmount += amount; }
     void Fire() { onPoke.invoke(); }
 };
+
+/// A Probe whose "Poke" is bound on its own (as a subclass overriding a method would).
+class LoudProbe : public Probe {};
 
 void registerTypes();
 

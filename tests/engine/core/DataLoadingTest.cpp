@@ -84,6 +84,18 @@ TEST_F(DataLoading, BrokenDataIsRefusedWithFileObjectAndField) {
         {R"({"components": []})", "inline.json: /.name: every object needs a \"name\" string"},
         {R"({"name": "A", "components": [{"type": "Probe", "spawn": "../outside.json"}]})",
          "inline.json: /A:Probe.spawn: template \"../outside.json\" could not be loaded"},
+        {R"({"name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "/A", "component": 5, "method": "Poke"}]}]})",
+         "inline.json: /A:Probe.onPoke[0].component: expected a component type name, found number"},
+        {R"({"name": "A", "components": [{"type": "Probe", "mode": {"type": "ProbeMode", "level": "x",
+            "onPick": [{"target": "/A", "component": "Probe", "method": "Poke"}]}}]})",
+         "inline.json: /A:Probe.mode.level: expected an integer, found string"},
+        {R"({"name": "A", "components": [{"type": "Probe", "mode": {"type": "ProbeMode",
+            "onPick": [{"target": "/A/B", "component": "Probe", "method": "Poke"}]}}], "children": [{"name": "B"}]})",
+         "inline.json: /A:Probe.mode.onPick[0]: object \"/A/B\" has no Probe"},
+        {R"({"name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "/A", "method": "SetActive", "argument": 1}]}]})",
+         "inline.json: /A:Probe.onPoke[0]: \"argument\" must be a bool for SetActive"},
+        {R"({"name": "A", "components": [{"type": "Probe", "enabled": "yes"}]})",
+         "inline.json: /A:Probe.enabled: expected true or false, found string"},
     };
     for (const Case& c : cases) {
         LogCapture log;
