@@ -170,6 +170,9 @@ void compileComponents(const Json& list, ObjectPrototype& node, LoadContext& ctx
         component.enabled = compileEnabled(c, ctx);
         const std::unique_ptr<Component> exemplar = info->createComponent();
         compileFields(c, *info, exemplar.get(), component.fields, ctx, {"type", "enabled"});
+        for (const TypeInfo* type = info; type; type = type->baseType())
+            if (type->validate) type->validate(*exemplar, ctx);
+        ctx.fieldPath.clear();
         node.components.push_back(std::move(component));
     }
     ctx.componentType.clear();
