@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every fuzz target (clang, libFuzzer, address and undefined-behaviour sanitizers) in
+# Builds every fuzz target (clang, libFuzzer, address sanitizer) in
 # build-fuzz/ and runs each for the given time, all at once. Prints the executions and findings
 # per target; exits non-zero when any target found something (its inputs are in
 # build-fuzz/findings/<target>/).
