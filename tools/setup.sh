@@ -8,8 +8,12 @@ packages=(
   libbullet-dev librecast-dev libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
   libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  mono-mcs mono-runtime
+  mono-mcs mono-runtime python3
 )
+# The sanitizer run also fuzzes every data format (tools/fuzz/run-all.sh): clang and libFuzzer.
+if [ "${HAT_SETUP_FUZZ:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Usage: tools/test.sh [--sanitize]
-#   --sanitize   build in build-asan with address + undefined-behaviour sanitizers
+#   --sanitize   build in build-asan with address + undefined-behaviour sanitizers, then run every
+#                fuzz target for 20 seconds (tools/fuzz/run-all.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+if [ "${1:-}" = "--sanitize" ]; then export HAT_SETUP_FUZZ=1; fi
 "$(pwd)/tools/setup.sh"
 
 build_dir=build
@@ -23,3 +25,7 @@ cmake --build "$build_dir" -j "$jobs"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300
+if [ "$build_dir" = build-asan ]; then
+  # A short run of every fuzz target: each data format the game reads, under the sanitizer.
+  tools/fuzz/run-all.sh 20
+fi

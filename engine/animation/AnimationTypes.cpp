@@ -1,6 +1,10 @@
 #include "engine/animation/AnimationTypes.h"
 
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -23,7 +27,20 @@ void registerAnimationTypes(TypeRegistry& registry) {
                   [name](Animator& a, const HookArgument& arg) { a.crossFade(name(arg), 0.25f, 0, 0.0f); })
         .methodFn("SetController", Kind::String, [name](Animator& a, const HookArgument& arg) { a.setController(name(arg)); })
         .method("SetSpeed", &Animator::setSpeed)
-        .method("Rebind", &Animator::rebind);
+        .method("Rebind", &Animator::rebind)
+        .validate([](const Animator& animator, LoadContext& ctx) {
+            // A controller whose file is missing or was refused is named with the file and the
+            // object that asks for it. The data still loads: such an animator stays inert until
+            // it is given a controller, as when the name is set in code.
+            World* world = World::current();
+            const std::string& name = animator.controllerName();
+            if (!world || name.empty()) return true;
+            if (world->getOrAddSystem<anim::AnimationSystem>().library().controller(name)) return true;
+            ctx.fieldPath = "controller";
+            log::warning(ctx.location() + ": no animator controller named \"" + name +
+                         "\" (no controller or override file in the animation folder defines it)");
+            return true;
+        });
 }
 
 }  // namespace engine

@@ -11,6 +11,27 @@ namespace engine {
 
 namespace {
 constexpr int kMaxObjectDepth = 64;
+// Far beyond any arena or menu, and small enough that a damaged or hostile file cannot make a
+// load take minutes or gigabytes.
+constexpr size_t kMaxObjectsPerFile = 100000;
+constexpr size_t kMaxComponentsPerObject = 256;
+
+/// Entries of a file, children included (an entry naming a template counts once).
+size_t countEntries(const Json& entries, int depth = 0) {
+    if (!entries.is_array() || depth > kMaxObjectDepth) return 0;
+    size_t count = entries.size();
+    for (const Json& entry : entries)
+        if (entry.is_object())
+            if (auto children = entry.find("children"); children != entry.end()) count += countEntries(*children, depth + 1);
+    return count;
+}
+
+bool withinObjectLimit(size_t count, LoadContext& ctx) {
+    if (count <= kMaxObjectsPerFile) return true;
+    ctx.error(std::to_string(count) + " objects, more than a scene or template may hold (" +
+              std::to_string(kMaxObjectsPerFile) + ")");
+    return false;
+}
 
 bool isReserved(std::string_view key, std::initializer_list<const char*> reserved) {
     for (const char* r : reserved)
@@ -115,6 +136,11 @@ std::optional<bool> compileEnabled(const Json& entry, LoadContext& ctx) { return
 void compileComponents(const Json& list, ObjectPrototype& node, LoadContext& ctx) {
     ctx.fieldPath = "components";
     if (!expectArray(list, ctx)) return;
+    if (list.size() > kMaxComponentsPerObject) {
+        ctx.error(std::to_string(list.size()) + " components, more than an object may have (" +
+                  std::to_string(kMaxComponentsPerObject) + ")");
+        return;
+    }
     ctx.fieldPath.clear();
     const TypeRegistry& registry = TypeRegistry::instance();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -144,6 +170,9 @@ void compileComponents(const Json& list, ObjectPrototype& node, LoadContext& ctx
         component.enabled = compileEnabled(c, ctx);
         const std::unique_ptr<Component> exemplar = info->createComponent();
         compileFields(c, *info, exemplar.get(), component.fields, ctx, {"type", "enabled"});
+        for (const TypeInfo* type = info; type; type = type->baseType())
+            if (type->validate) type->validate(*exemplar, ctx);
+        ctx.fieldPath.clear();
         node.components.push_back(std::move(component));
     }
     ctx.componentType.clear();
@@ -281,6 +310,8 @@ std::unique_ptr<ObjectPrototype> compileEntry(const Json& entry, const ObjectPro
 }  // namespace
 
 std::unique_ptr<ObjectPrototype> compileTemplateRoot(const Json& entry, LoadContext& ctx) {
+    if (!withinObjectLimit(1 + countEntries(entry.is_object() && entry.contains("children") ? entry["children"] : Json()), ctx))
+        return nullptr;
     std::unique_ptr<ObjectPrototype> root = compileEntry(entry, nullptr, ctx, 0);
     if (root) ctx.checkReferences({root.get()});
     if (ctx.hasErrors()) return nullptr;
@@ -290,7 +321,7 @@ std::unique_ptr<ObjectPrototype> compileTemplateRoot(const Json& entry, LoadCont
 std::vector<std::unique_ptr<ObjectPrototype>> compileSceneRoots(const Json& entries, LoadContext& ctx) {
     std::vector<std::unique_ptr<ObjectPrototype>> roots;
     ctx.fieldPath = "objects";
-    if (!expectArray(entries, ctx)) return roots;
+    if (!expectArray(entries, ctx) || !withinObjectLimit(countEntries(entries), ctx)) return roots;
     ctx.fieldPath.clear();
     for (const Json& entry : entries)
         if (auto root = compileEntry(entry, nullptr, ctx, 0)) roots.push_back(std::move(root));

@@ -114,6 +114,9 @@ private:
 
     World& world_;
     Scene* scene_ = nullptr;
+    // The scene whose root list holds this object (null for a child). Kept by the world so that
+    // placing a root finds its scene without searching every root list.
+    Scene* listedIn_ = nullptr;
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";

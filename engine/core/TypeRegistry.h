@@ -58,6 +58,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<std::pair<std::string, int>> enumValues;
+    /// Checks a component's values as a whole once its fields are read from data (a size that
+    /// must be positive for the chosen shape); reports through the load context, which names the
+    /// file, object and component. False when the data is refused.
+    std::function<bool(const Component&, LoadContext&)> validate;
 
     const FieldInfo* findField(std::string_view name) const;
     const MethodInfo* findMethod(std::string_view name) const;
@@ -192,6 +196,14 @@ public:
         info_.methods.push_back({name, argument, [fn = std::move(fn)](void* self, const HookArgument& a) {
                                      if (T* object = detail::selfAs<T, Root>(self)) fn(*object, a);
                                  }});
+        return *this;
+    }
+    /// See TypeInfo::validate.
+    TypeBuilder& validate(std::function<bool(const T&, LoadContext&)> check) {
+        info_.validate = [check = std::move(check)](const Component& c, LoadContext& ctx) {
+            const T* object = dynamic_cast<const T*>(&c);
+            return !object || check(*object, ctx);
+        };
         return *this;
     }
     TypeBuilder& fullName(std::string full) {

@@ -43,7 +43,7 @@ World::~World() {
         std::vector<SceneObject*> roots;
         for (auto& scene : scenes_list_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
         roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
-        for (SceneObject* root : roots) destroyImmediate(root);
+        tearDownAndFree(roots);
         scenes_.reset();
         systems_.clear();
         extension_.reset();
@@ -249,9 +249,8 @@ SceneObject& World::createUnplacedObject(std::string name, Transform* parent, Sc
         ref.transform_.parent_ = parent;
         parent->children_.push_back(&ref.transform_);
     } else {
-        (scene ? scene : activeScene_)->roots_.push_back(&ref);
+        listAsRoot(ref, scene ? *scene : *activeScene_);
     }
-    (void)scene;
     return ref;
 }
 
@@ -266,18 +265,10 @@ void World::placeTree(SceneObject& root) {
     ++structureVersion_;
     Scope scope(*this);
     // The scene of a subtree is its root's: the parent's scene, or the scene it was listed in.
-    Scene* scene = nullptr;
-    if (Transform* parent = root.transform_.parent()) {
-        scene = parent->sceneObject().scene_;
-    } else {
-        for (auto& s : scenes_list_)
-            if (std::find(s->roots_.begin(), s->roots_.end(), &root) != s->roots_.end()) scene = s.get();
-        if (!scene && std::find(persistent_->roots_.begin(), persistent_->roots_.end(), &root) != persistent_->roots_.end())
-            scene = persistent_.get();
-    }
+    Transform* parent = root.transform_.parent();
+    Scene* scene = parent ? parent->sceneObject().scene_ : root.listedIn_;
     assert(scene);
     assignScene(root, scene, [](SceneObject& o, Scene* s) { o.scene_ = s; });
-    const Transform* parent = root.transform_.parent();
     root.activeInHierarchy_ = false;
     refreshActivation(root, parent ? parent->sceneObject().activeInHierarchy_ : true);
 }
@@ -302,6 +293,19 @@ SceneObject* World::instantiate(const Template& tmpl, const glm::vec3& position,
 
 // ---- hierarchy ---------------------------------------------------------------------------------
 
+void World::listAsRoot(SceneObject& object, Scene& scene) {
+    scene.roots_.push_back(&object);
+    object.listedIn_ = &scene;
+}
+
+void World::unlistRoot(SceneObject& object) {
+    if (!object.listedIn_) return;
+    auto& roots = object.listedIn_->roots_;
+    // From the back: the roots a frame destroys or a load moves are mostly the newest.
+    if (auto it = std::find(roots.rbegin(), roots.rend(), &object); it != roots.rend()) roots.erase(std::next(it).base());
+    object.listedIn_ = nullptr;
+}
+
 std::vector<SceneObject*>& World::rootsOf(SceneObject& object) {
     assert(object.scene_);
     return object.scene_->roots_;
@@ -318,15 +322,14 @@ void World::reparent(SceneObject& object, Transform* newParent, bool keepWorldPo
     if (t.parent_) {
         t.detachFromParent();
     } else if (object.scene_) {
-        auto& roots = rootsOf(object);
-        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+        unlistRoot(object);
     }
     Scene* scene = newParent ? newParent->sceneObject().scene_ : (object.scene_ ? object.scene_ : activeScene_);
     if (newParent) {
         t.parent_ = newParent;
         newParent->children_.push_back(&t);
     } else {
-        scene->roots_.push_back(&object);
+        listAsRoot(object, *scene);
     }
     if (object.scene_ != scene) assignScene(object, scene, [](SceneObject& o, Scene* s) { o.scene_ = s; });
 
@@ -361,8 +364,8 @@ void World::keepAcrossLoads(SceneObject& object) {
         return;
     }
     if (object.scene_ == persistent_.get()) return;
-    for (auto& s : scenes_list_) std::erase(s->roots_, &object);
-    persistent_->roots_.push_back(&object);
+    unlistRoot(object);
+    listAsRoot(object, *persistent_);
     // An object still being built gets its scene when it is placed.
     if (object.scene_) assignScene(object, persistent_.get(), [](SceneObject& o, Scene* s) { o.scene_ = s; });
 }
@@ -415,12 +418,8 @@ void World::freeObject(SceneObject& object) {
     while (!object.transform_.children_.empty()) freeObject(object.transform_.children_.back()->sceneObject());
     if (object.transform_.parent_) {
         object.transform_.detachFromParent();
-    } else if (object.scene_) {
-        auto& roots = rootsOf(object);
-        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
     } else {
-        for (auto& s : scenes_list_) std::erase(s->roots_, &object);
-        std::erase(persistent_->roots_, &object);
+        unlistRoot(object);
     }
     object.components_.clear();  // components die before their object
     const uint32_t index = object.id().index;
@@ -448,14 +447,24 @@ void World::processDestroyQueue(bool everything) {
     }
 }
 
+void World::tearDownAndFree(const std::vector<SceneObject*>& roots) {
+    // By id: a destruction hook may free another of these objects first.
+    std::vector<ObjectId> ids;
+    ids.reserve(roots.size());
+    for (SceneObject* root : roots) ids.push_back(root->id());
+    auto live = [](ObjectId id) { return static_cast<SceneObject*>(ObjectTable::instance().get(id)); };
+    for (ObjectId id : ids)
+        if (SceneObject* root = live(id)) teardown(*root);
+    // Freed last first, so each leaves its root list from the back: unloading stays linear in
+    // the number of objects.
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (SceneObject* root = live(*it)) freeObject(*root);
+}
+
 void World::unloadScene(Scene& scene) {
     ++structureVersion_;
     Scope scope(*this);
-    std::vector<SceneObject*> roots = scene.roots_;
-    for (SceneObject* root : roots) {
-        teardown(*root);
-        freeObject(*root);
-    }
+    tearDownAndFree(scene.roots_);
     if (tickListsDirty_) compactTickLists();
     if (activeScene_ == &scene) activeScene_ = nullptr;
     std::erase_if(scenes_list_, [&](const auto& s) { return s.get() == &scene; });

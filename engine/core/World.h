@@ -201,6 +201,12 @@ private:
     void removeFromTickLists(Component& component);
     void compactTickLists();
     std::vector<SceneObject*>& rootsOf(SceneObject& object);
+    /// Adds `object` to the end of `scene`'s roots and remembers where it is listed.
+    void listAsRoot(SceneObject& object, Scene& scene);
+    /// Takes `object` out of the root list that holds it, if any.
+    void unlistRoot(SceneObject& object);
+    /// Every object of these trees sees its destruction hooks, then all are freed.
+    void tearDownAndFree(const std::vector<SceneObject*>& roots);
 
     Time time_;
     Random random_;

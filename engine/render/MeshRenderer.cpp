@@ -39,26 +39,29 @@ void MeshRenderer::setKeyword(std::string_view keyword, bool enabled) {
         material.disableKeyword(keyword);
 }
 
-bool MeshRenderer::shapeIsDrawable() const {
-    if (!mesh_.isNull()) return true;
-    const char* problem = nullptr;
+std::pair<const char*, const char*> MeshRenderer::shapeProblem() const {
     switch (shape) {
         case PrimitiveShape::Box:
-            if (!(boxSize.x > 0.0f && boxSize.y > 0.0f && boxSize.z > 0.0f)) problem = "boxSize must be > 0 on every axis";
+            if (!(boxSize.x > 0.0f && boxSize.y > 0.0f && boxSize.z > 0.0f))
+                return {"boxSize", "boxSize must be > 0 on every axis"};
             break;
         case PrimitiveShape::Plane:
-            if (!(planeSize.x > 0.0f && planeSize.y > 0.0f)) problem = "planeSize must be > 0 on both axes";
+            if (!(planeSize.x > 0.0f && planeSize.y > 0.0f)) return {"planeSize", "planeSize must be > 0 on both axes"};
             break;
         case PrimitiveShape::Sphere:
         case PrimitiveShape::Capsule:
         case PrimitiveShape::Cylinder:
         case PrimitiveShape::Cone:
-            if (!(radius > 0.0f)) problem = "radius must be > 0";
+            if (!(radius > 0.0f)) return {"radius", "radius must be > 0"};
             break;
-        case PrimitiveShape::Count:
-            problem = "no shape";
-            break;
+        case PrimitiveShape::Count: return {"shape", "no shape"};
     }
+    return {nullptr, nullptr};
+}
+
+bool MeshRenderer::shapeIsDrawable() const {
+    if (!mesh_.isNull()) return true;
+    const char* problem = shapeProblem().second;
     if (problem && !reportedBadShape_) {
         reportedBadShape_ = true;
         log::error("MeshRenderer on " + sceneObject().path() + ": " + problem + "; drawing nothing");

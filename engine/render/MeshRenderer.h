@@ -22,6 +22,7 @@
 #include <glm/glm.hpp>
 
 #include <string_view>
+#include <utility>
 
 namespace engine::render {
 
@@ -62,6 +63,9 @@ public:
 
     /// True when the shape's sizes can make a mesh; false logs once per renderer.
     bool shapeIsDrawable() const;
+    /// The field that makes the built-in shape undrawable and why ({nullptr, nullptr} when it is
+    /// drawable); checked when a scene or template is loaded, and again before drawing.
+    std::pair<const char*, const char*> shapeProblem() const;
     /// The mesh to draw and its mesh-to-object matrix (the shape's sizes as a scale of the
     /// renderer's built-in primitive). A null handle when there is nothing to draw.
     MeshHandle resolveMesh(RenderSystem& system, glm::mat4& meshToObject) const;

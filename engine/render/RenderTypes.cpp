@@ -75,7 +75,14 @@ void registerRenderTypes(TypeRegistry& registry) {
         .field("height", &MeshRenderer::height)
         .field("planeSize", &MeshRenderer::planeSize)
         .field("material", &MeshRenderer::material)
-        .field("castShadow", &MeshRenderer::castShadow);
+        .field("castShadow", &MeshRenderer::castShadow)
+        .validate([](const MeshRenderer& renderer, LoadContext& ctx) {
+            const auto [field, problem] = renderer.shapeProblem();
+            if (!problem) return true;
+            ctx.fieldPath = field;
+            ctx.error(problem);
+            return false;
+        });
     registry.component<LineRenderer>("LineRenderer")
         .field("points", &LineRenderer::points)
         .field("useWorldSpace", &LineRenderer::useWorldSpace)

@@ -407,6 +407,18 @@ TEST_F(AnimatorComponent, AMissingControllerIsNamedWithTheObjectAndLeavesTheAnim
     EXPECT_NEAR(pitch(*fighter, "Body/ArmR"), -45.0f, 0.5f);
 }
 
+TEST_F(AnimatorComponent, AMissingControllerIsNamedWithItsFileWhenTheDataLoads) {
+    LogCapture log;
+    ASSERT_TRUE(spawnWith("no_such_controller"));
+    EXPECT_EQ(log.texts(LogLevel::Warning),
+              std::vector<std::string>{"fighter.json: /Fighter:Animator.controller: no animator controller named "
+                                       "\"no_such_controller\" (no controller or override file in the animation "
+                                       "folder defines it)"});
+    log.clear();
+    ASSERT_TRUE(spawnWith("swing"));
+    EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
+}
+
 TEST_F(AnimatorComponent, MaterialFloatsReachAReceiverAndBindToNothingWithoutOne) {
     SceneObject* fighter = spawn(R"({"type": "Animator", "controller": "glow"})");
     ASSERT_TRUE(fighter);

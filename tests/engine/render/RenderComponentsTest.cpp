@@ -240,6 +240,25 @@ TEST_F(RenderComponents, AShapeThatCannotBeBuiltIsLoggedOnceAndNotDrawn) {
     expectNear(r.bounds().min, {0, 0, 0});
 }
 
+TEST_F(RenderComponents, ShapeSizesThatCannotBeDrawnAreRefusedWhenTheDataLoadsNamingFileObjectAndField) {
+    registerRenderTypes(TypeRegistry::instance());
+    const struct {
+        const char* fields;
+        const char* error;
+    } cases[] = {
+        {R"("shape": "sphere", "radius": 0)", "props.json: /Ball:MeshRenderer.radius: radius must be > 0"},
+        {R"("shape": "capsule", "radius": -1)", "props.json: /Ball:MeshRenderer.radius: radius must be > 0"},
+        {R"("shape": "box", "boxSize": [1, 0, 1])", "props.json: /Ball:MeshRenderer.boxSize: boxSize must be > 0 on every axis"},
+        {R"("shape": "plane", "planeSize": [-1, 2])", "props.json: /Ball:MeshRenderer.planeSize: planeSize must be > 0 on both axes"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const std::string json = std::string(R"({"name": "Ball", "components": [{"type": "MeshRenderer", )") + c.fields + "}]}";
+        EXPECT_EQ(Template::fromText(json, "props.json"), nullptr) << c.fields;
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.error)) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    }
+}
+
 TEST_F(RenderComponents, MaterialChangesStayWithTheirRenderer) {
     MeshRenderer& a = meshAt("a", {0, 0, 0});
     MeshRenderer& b = meshAt("b", {1, 0, 0});
