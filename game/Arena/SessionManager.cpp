@@ -216,6 +216,12 @@ void SessionManager::FinishLost() {
 
 void SessionManager::GameStart() { SessionAnalytics::Report(LevelEventKind::Start, CurrentLevel()); }
 
+void SessionManager::EndPracticeMatch() {
+    if (matchEnding) return;
+    matchEnding = true;
+    startRoutine(EndOfMatch());
+}
+
 // ---- level tables -------------------------------------------------------------------------
 
 int SessionManager::CurrentLevel() {

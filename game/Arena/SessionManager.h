@@ -90,6 +90,10 @@ public:
     static void RemovePlayer(GameFramework::EC::Entity* died, engine::SceneObject* deathCauser);
     /// Reports the level start.
     void GameStart();
+    /// Ends a practice match (no opponents, the dummy's death ignored) the way a won match ends:
+    /// after the same wait, the HUD and the player's input go, the end hook runs and Complete is
+    /// reported. Bound in scene data to the dummy's death; once per match like every other end.
+    void EndPracticeMatch();
 
     static int GetBuildIdxForLevel();
     static int GetEnemyCountAccLevel();

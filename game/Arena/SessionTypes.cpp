@@ -31,7 +31,8 @@ void RegisterSession(engine::TypeRegistry& r) {
         .field("hatPrefabs", &SessionManager::hatPrefabs)
         .field("debug", &SessionManager::debug)
         .field("onGameEnd", &SessionManager::onGameEnd)
-        .method("GameStart", &SessionManager::GameStart);
+        .method("GameStart", &SessionManager::GameStart)
+        .method("EndPracticeMatch", &SessionManager::EndPracticeMatch);
     r.component<CircleMarker>("CircleMarker").field("width", &CircleMarker::width);
     r.component<SessionSpawner>("SessionSpawner")
         .field("enemyPrefab", &SessionSpawner::enemyPrefab)

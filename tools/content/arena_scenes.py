@@ -152,7 +152,7 @@ def player(layout):
                            {"target": ".", "component": "PropComponent", "method": "UnuseProp"}]},
             ]},
             {"type": "HatPlayerController", "rb": ".", "targetCollider": ".", "lifeComponent": ".",
-             "inputTranslationComponent": ".", "serializeFunds": True},
+             "inputTranslationComponent": ".", "serializeFunds": True, "playerNameField": "/UI/Menu/NameField"},
         ],
         "children": [
             {"name": "Ring", "position": [0, 0.01, 0], "components": [
@@ -217,12 +217,9 @@ def practice_hat(layout):
 
 
 def dummy(layout):
-    # The session ignores the dummy's death; knocking it over ends a practice level as a win:
-    # the stick and taps stop, and the unlock screen with the next-level button replaces the HUD.
-    won = [{"target": "/Player", "component": "InputTranslationComponent", "method": "DeactivateMode", "argument": 0},
-           {"target": "/Player", "component": "InputTranslationComponent", "method": "DeactivateMode", "argument": 1},
-           {"target": "/UI/LevelComplete/Unlock", "component": "ItemUnlockCanvas", "method": "TakeSessionProgress"},
-           {"target": "/UI", "component": "UIManager", "method": "LevelCompleted"}]
+    # The session ignores the dummy's death; knocking it over ends a practice level as a won
+    # match ends (the session's end hook then shows the unlock screen and its next button).
+    won = [{"target": "/Session", "component": "SessionManager", "method": "EndPracticeMatch"}]
     return {"name": "Dummy", "template": "templates/dummy.json", "position": layout["dummy"],
             "rotation": [0, 180, 0], "active": False, "set": {"LifeComponent": {"onDeath": won}}}
 
@@ -312,6 +309,12 @@ def arena_ui(shell_ui, layout):
             for child in canvas["children"]:
                 if child["name"] == "Subtitle":
                     next(c for c in child["components"] if c["type"] == "UiText")["text"] = layout["title"]
+            # After the tap-to-start area, so their presses do not start the match: the player's
+            # name below the fighter, and the skin shop's button at the bottom.
+            canvas["children"] = [c for c in canvas["children"] if c["name"] not in ("NameField", "Shop")]
+            canvas["children"].append({"name": "NameField", "template": "templates/ui/name_field.json",
+                                       "set": {"UiRect": {"anchoredPosition": [0, -380]}}})
+            canvas["children"].append({"name": "Shop", "template": "templates/ui/shop_canvas.json"})
     kept = [c for c in ui["children"] if c["name"] not in ARENA_CANVASES]
     by_name = {c["name"]: c for c in kept}
     order = ["Menu", "LevelNumber", "HUD", "Funds", "Debug", "LevelComplete", "GameOver", "Pause"]

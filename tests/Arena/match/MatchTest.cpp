@@ -101,6 +101,9 @@ TEST_F(Match, ThePracticeLevelIsWonOnTheDummyWithTheHammerAndNextOpensLevelOnesA
         << "level 0 offers the hammer only";
     fight(dummy.get(), 30.0f);
     EXPECT_TRUE(!dummy || !dummy->getComponent<LifeComponent>()->IsAlive()) << "knocked out";
+    // The practice match ends like a won one, after the same wait.
+    runFor(SessionManager::kEndOfMatchDelay - 0.2f);
+    EXPECT_FALSE(shown(GameCanvas::LevelComplete)) << "not before the end-of-match wait";
     runFor(0.5f);
     ASSERT_TRUE(shown(GameCanvas::LevelComplete));
     EXPECT_FALSE(shown(GameCanvas::HUD));
@@ -117,9 +120,11 @@ TEST_F(Match, ThePracticeLevelIsWonOnTheDummyWithTheHammerAndNextOpensLevelOnesA
     EXPECT_EQ(savedInt("levelsPlayed"), 1);
     EXPECT_TRUE(shown(GameCanvas::Menu));
     const std::vector<AnalyticsEvent> events = analyticsEvents();
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front().kind, LevelEventKind::Start);
-    EXPECT_EQ(events.front().level, 0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, LevelEventKind::Start);
+    EXPECT_EQ(events[0].level, 0);
+    EXPECT_EQ(events[1].kind, LevelEventKind::Complete);
+    EXPECT_EQ(events[1].level, 0);
     EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
 }
 
@@ -208,3 +213,28 @@ TEST_F(Match, LevelOneIsLostByWalkingOffTheEdgeWhichPaysFiftyAndRetryPlaysItAgai
 }
 
 }  // namespace
+
+TEST_F(Match, TheMenuOpensTheSkinShopAndTheNameFieldWithoutStartingTheMatch) {
+    LogCapture log;
+    startGame(1);
+    ASSERT_TRUE(shown(GameCanvas::Menu));
+    SceneObject* shop = find("Shop");
+    ASSERT_NE(shop, nullptr);
+    engine::Transform* windowTransform = shop->transform().find("Window");
+    ASSERT_NE(windowTransform, nullptr);
+    SceneObject* window = &windowTransform->sceneObject();
+    EXPECT_FALSE(window->activeInHierarchy());
+    tapOn("ShopButton");
+    runFor(0.2f);
+    EXPECT_TRUE(window->activeInHierarchy()) << "the shop's window opens over the menu";
+    EXPECT_TRUE(shown(GameCanvas::Menu)) << "a press on the shop does not start the match";
+    EXPECT_FALSE(shown(GameCanvas::HUD));
+    tapOn("CloseButton");
+    runFor(0.2f);
+    EXPECT_FALSE(window->activeInHierarchy());
+    SceneObject* name = find("NameField");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->activeInHierarchy());
+    EXPECT_TRUE(shown(GameCanvas::Menu));
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+}
