@@ -57,6 +57,13 @@ void fuzzOne(std::string_view input, std::span<const uint8_t> bytes) {
     const auto clip = anim::parseAnimationClip(R"({"name": "idle", "length": 1, "curves": []})", "idle.clip.json");
     (void)anim::parseAnimatorController(input, "fuzz.controller.json",
                                         [&](std::string_view) { return clip; });
+#elif HAT_FUZZ_FORMAT == 9
+    static const auto idle = anim::parseAnimationClip(R"({"name": "idle", "length": 1, "curves": []})", "idle.clip.json");
+    static const auto base = anim::parseAnimatorController(
+        R"({"name": "fighter", "layers": [{"states": [{"name": "Idle", "clip": "idle"}]}]})", "fighter.controller.json",
+        [](std::string_view) { return idle; });
+    (void)anim::parseAnimatorOverrideController(
+        input, "fuzz.override.json", [](std::string_view) { return base; }, [](std::string_view) { return idle; });
 #elif HAT_FUZZ_FORMAT == 4
     (void)parseParticleSystemSettings(input, "fuzz.json");
 #elif HAT_FUZZ_FORMAT == 5
