@@ -37,9 +37,10 @@ TEST_F(OpponentWorld, WithoutAHatTheOpponentWalksToTheNearestPickupTakesItAfterT
     // On the pickup, the hat is handed over only after the pickup time of standing there.
     ASSERT_TRUE(RunUntil([&] { return nearPickup->IsBeingPicked(); }, 5.0f)) << "it reaches the pickup";
     const float reachedAt = static_cast<float>(world.time().time);
+    const float pickupTime = nearPickup->propPickupTime;  // the pickup is gone once taken
     ASSERT_TRUE(RunUntil([&] { return opponent.props->GetProp() == hammer; }, 3.0f)) << "and takes its hat";
     // Measured in whole frames from the first frame seen picking.
-    EXPECT_GE(static_cast<float>(world.time().time) - reachedAt, nearPickup->propPickupTime - kFrame - 1e-3f);
+    EXPECT_GE(static_cast<float>(world.time().time) - reachedAt, pickupTime - kFrame - 1e-3f);
     EXPECT_NE(farPickup->sceneObject().isDestroyRequested(), true);
 
     // With the hat it engages the player and lands attacks.
@@ -77,6 +78,7 @@ TEST_F(OpponentWorld, TheOpponentsHammerIsGoneAfterTheLandedHitsItsTemplatesStam
     Hat* hammer = SpawnHat("templates/hats/HammerHat.json");
     ASSERT_NE(hammer, nullptr);
     const int landedHitsItLasts = static_cast<int>(std::ceil(hammer->HatStamina() / hammer->useStaminaAmount));
+    const float hatDamage = hammer->hatDamage;  // the hat is destroyed once its stamina is spent
     Frames(1);
     opponent.props->EquipProp(hammer, true);
     std::vector<float> hits;
@@ -86,7 +88,7 @@ TEST_F(OpponentWorld, TheOpponentsHammerIsGoneAfterTheLandedHitsItsTemplatesStam
     GameStart();
     ASSERT_TRUE(RunUntil([&] { return opponent.props->GetProp() == nullptr; }, 30.0f)) << hits.size() << " hits";
     EXPECT_EQ(static_cast<int>(hits.size()), landedHitsItLasts);
-    for (float damage : hits) EXPECT_FLOAT_EQ(damage, hammer->hatDamage);
+    for (float damage : hits) EXPECT_FLOAT_EQ(damage, hatDamage);
     Frames(1);
     EXPECT_FALSE(opponent.fighting->IsFighting()) << "without a hat the fight is dropped";
 }

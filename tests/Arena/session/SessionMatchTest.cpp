@@ -89,9 +89,8 @@ TEST_F(Match, ComponentsStartingWithTheSceneFindTheMatchAlreadyRegistered) {
 TEST_F(Match, ALevelPlayedInAnotherArenaLoadsItsOwnWithoutCountingALevel) {
     MakeArena(9, 3);
     const int sessions = GameFramework::LevelManager::SessionCount();
-    CreateSession();
+    CreateSession();  // the redirecting session goes with the scene it leaves: `session` is not to be read
     EXPECT_EQ(SessionManager::Instance(), nullptr) << "the redirecting session stops before taking part";
-    EXPECT_TRUE(session->Players().empty());
     EXPECT_TRUE(Opponents().empty());
     Frame();
     EXPECT_TRUE(Pickups().empty()) << "nothing is spawned into the scene that goes";

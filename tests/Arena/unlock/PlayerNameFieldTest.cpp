@@ -35,7 +35,8 @@ protected:
         }
     }
     std::string savedName() {
-        const SaveValue* v = savedData().getEntry("playerName");
+        const SaveData file = savedData();  // the entry points into it
+        const SaveValue* v = file.getEntry("playerName");
         const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
         return s ? *s : std::string("<none>");
     }

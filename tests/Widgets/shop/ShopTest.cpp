@@ -210,7 +210,8 @@ TEST_F(ShopTest, BoughtSkinsSurviveARestartThroughTheSaveFile) {
     item(kSkins, 1).OnPressBuy();  // Ember, 150
     frame();
 
-    const SaveValue* saved = savedData().getEntry("shopItems");
+    const SaveData file = savedData();  // the entry points into it
+    const SaveValue* saved = file.getEntry("shopItems");
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(*saved, SaveValue(ShopItemList{{"Classic", 0, true}, {"Ember", 150, true}, {"Frost", 300, false}, {"Gold", 600, false}}));
 
@@ -244,7 +245,8 @@ TEST_F(ShopTest, SkinsAddedSinceTheSaveWasWrittenAreListedAfterTheSavedOnes) {
     setFunds(600);
     item(kSkins, 3).OnPressBuy();
     EXPECT_EQ(player().Funds(), 0);
-    const SaveValue* saved = savedData().getEntry("shopItems");
+    const SaveData file = savedData();  // the entry points into it
+    const SaveValue* saved = file.getEntry("shopItems");
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(*saved, SaveValue(ShopItemList{{"Classic", 0, true}, {"Ember", 150, true}, {"Frost", 300, false}, {"Gold", 600, true}}));
 }
@@ -258,7 +260,8 @@ TEST_F(ShopTest, ASaveEntryThatIsNoItemListIsReportedAndTheShopsOwnListShown) {
     EXPECT_EQ(listed(kSkins), kSkinsForSale);
     // The next purchase stores a proper list.
     item(kSkins, 1).OnPressBuy();
-    const SaveValue* stored = savedData().getEntry("shopItems");
+    const SaveData file = savedData();  // the entry points into it
+    const SaveValue* stored = file.getEntry("shopItems");
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(std::holds_alternative<ShopItemList>(*stored));
 }
