@@ -2,6 +2,7 @@
 
 #include "GameFramework/SaveFileFormat.h"
 #include "GameFramework/SaveFileStore.h"
+#include "engine/platform/WholeFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,39 +65,19 @@ bool shopItemFromJson(const Json& j, ShopItemInfo& item) {
 // A JSON rendering of the largest save the game reads stays well below this.
 constexpr std::uintmax_t kMaxJsonInputBytes = 16u * 1024u * 1024u;
 
-/// Reads a regular file of at most `limit` bytes. Folders, devices and pipes are refused before
-/// any read, so the tool neither throws on a folder nor reads an endless device.
+/// The engine's bounded read, with the tool's wording for each refusal.
 bool readFile(const char* path, std::uintmax_t limit, std::vector<uint8_t>& bytes, std::string& why) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        why = "cannot open " + std::string(path);
-        return false;
+    engine::platform::BoundedRead read = engine::platform::readFileAtMost(path, limit);
+    switch (read.failure) {
+        case engine::platform::ReadFailure::None: bytes = std::move(read.bytes); return true;
+        case engine::platform::ReadFailure::Missing:
+        case engine::platform::ReadFailure::Unreadable: why = "cannot open " + std::string(path); break;
+        case engine::platform::ReadFailure::NotAFile: why = std::string(path) + ": not a regular file"; break;
+        case engine::platform::ReadFailure::TooLarge:
+            why = std::string(path) + ": larger than " + std::to_string(limit) + " bytes";
+            break;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        why = std::string(path) + ": not a regular file";
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > limit) {
-        why = std::string(path) + ": " + (ec ? ec.message() : "larger than " + std::to_string(limit) + " bytes");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open " + std::string(path);
-        return false;
-    }
-    // Read at most one byte past the limit: a file that grew since its size was taken is refused.
-    bytes.resize(static_cast<std::size_t>(limit) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const auto got = static_cast<std::uintmax_t>(in.gcount());
-    if (in.bad() || got > limit) {
-        why = std::string(path) + ": " + (in.bad() ? "read failed" : "larger than " + std::to_string(limit) + " bytes");
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(got));
-    return true;
+    return false;
 }
 
 }  // namespace
