@@ -7,10 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 
 namespace nrbf = engine::nrbf;
 using Json = nlohmann::ordered_json;
