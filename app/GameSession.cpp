@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "GameFramework/Core/GameState.h"
 #include "GameTypes.h"
+#include "RunRecording.h"
 
 GameSession::GameSession(const RunOptions& options, engine::render::Window* window) : options_(options), window_(window) {
     engine::setContentRoot(options_.contentDir);
@@ -48,12 +49,21 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
 }
 
 GameSession::~GameSession() {
+    finishRecording();  // a run loop that ended without it still leaves its replay
     world_.reset();  // the world's switches, and its pointer to haptics_, go with it
 }
 
 bool GameSession::start() {
     if (autopilotRefused_) return false;
     if (!world_->scenes().loadBuildList()) return false;
+    if (!options_.record.empty()) {
+        // Before the first scene: its set-up reads the save file and may write it.
+        auto& input = world_->getOrAddSystem<engine::input::InputSystem>();
+        auto runStart = captureRunStart(options_, input.state().screenSize());
+        if (!runStart) return false;
+        input.startRecording(std::move(*runStart), static_cast<std::size_t>(options_.frames));
+        recording_ = true;
+    }
     return world_->scenes().loadSceneNow(options_.scene);
 }
 
@@ -72,6 +82,17 @@ void GameSession::present() { world_->getOrAddSystem<engine::render::RenderSyste
 
 bool GameSession::screenshot(const std::string& path) {
     return world_->getOrAddSystem<engine::render::RenderSystem>().screenshot(path);
+}
+
+bool GameSession::recordingFull() {
+    const auto* input = world_->system<engine::input::InputSystem>();
+    return recording_ && input && input->recorder() && input->recorder()->full();
+}
+
+bool GameSession::finishRecording() {
+    if (!recording_) return true;
+    recording_ = false;
+    return finishRunRecording(*world_, options_);
 }
 
 bool GameSession::autopilotFinished() {

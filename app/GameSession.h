@@ -18,7 +18,8 @@ public:
     GameSession(const RunOptions& options, engine::render::Window* window);
     ~GameSession();
 
-    /// False (logged) when the content or the first scene could not be loaded.
+    /// False (logged) when the content or the first scene could not be loaded, or the run was
+    /// to be recorded and its start cannot be kept. With `record` set, recording starts here.
     bool start();
     /// One frame of `seconds` real time: the input frame starts, the window's queued SDL
     /// events (when there is a window) are fed to it, then the world ticks.
@@ -26,6 +27,11 @@ public:
     void present();
     bool screenshot(const std::string& path);
     bool autopilotFinished();
+    /// True when the run's recording cannot take more frames: the run should end here.
+    bool recordingFull();
+    /// With `record` set: prints the final state and writes the replay file (once; the
+    /// destructor does it for a run that did not). False when the file could not be written.
+    bool finishRecording();
 
     engine::World& world() { return *world_; }
 
@@ -35,4 +41,5 @@ private:
     engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
     bool autopilotRefused_ = false;  // start() then fails: nothing runs
+    bool recording_ = false;         // start() began recording; finishRecording() has not run
 };

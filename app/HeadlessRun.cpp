@@ -11,14 +11,14 @@
 #include "GameFramework/EC/Core/Entity.h"
 
 namespace {
-void printSummary(GameSession& session, const RunOptions& options) {
+void printSummary(GameSession& session, const RunOptions& options, int frames) {
     engine::World& world = session.world();
     const auto entities = world.findObjectsOfType<GameFramework::EC::Entity>();
     int initialised = 0;
     for (auto* e : entities) initialised += e->IsEntityInitialized() ? 1 : 0;
     std::printf("hatarena: scene %d (%s) ran %d frames, %.2f s, %zu objects, %d of %zu entities initialised, seed %llu\n",
                 world.scenes().activeSceneBuildIndex(),
-                world.scenes().sceneName(world.scenes().activeSceneBuildIndex()).c_str(), options.frames, world.time().time,
+                world.scenes().sceneName(world.scenes().activeSceneBuildIndex()).c_str(), frames, world.time().time,
                 world.objectCount(), initialised, entities.size(), static_cast<unsigned long long>(options.seed));
     std::fflush(stdout);
 }
@@ -44,11 +44,13 @@ int runHeadless(const RunOptions& options) {
     {
         GameSession session(options, window.get());
         if (!session.start()) return 1;
-        for (int i = 0; i < options.frames; ++i) session.frame(options.frameSeconds);
+        int frames = 0;
+        for (; frames < options.frames && !session.recordingFull(); ++frames) session.frame(options.frameSeconds);
         if (!options.screenshot.empty()) {
             if (!session.screenshot(options.screenshot)) code = 1;
         }
-        printSummary(session, options);
+        printSummary(session, options, frames);
+        if (!session.finishRecording()) code = 1;
     }
     window.reset();
     if (!options.screenshot.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -14,4 +14,6 @@ struct RunOptions {
     int height = 960;
     std::string screenshot;            // write the last frame as PNG (renders offscreen)
     std::string autopilot;             // a scripted-input JSON file played from the first frame
+    std::string record;                // write the run's replay file here when it ends
+    std::string replay;                // play this replay file back headless instead of a run
 };

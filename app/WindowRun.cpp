@@ -30,7 +30,9 @@ int runWindow(const RunOptions& options) {
         } else {
             uint64_t last = SDL_GetPerformanceCounter();
             const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-            for (int frame = 0; !window->closeRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+            for (int frame = 0; !window->closeRequested() && !session.recordingFull() &&
+                                (options.frames == 0 || frame < options.frames);
+                 ++frame) {
                 const uint64_t now = SDL_GetPerformanceCounter();
                 // A stall (window dragged, app in the background) must not become one huge step.
                 const float seconds = std::min(0.1f, static_cast<float>(static_cast<double>(now - last) / frequency));
@@ -38,6 +40,7 @@ int runWindow(const RunOptions& options) {
                 session.frame(seconds);
                 session.present();
             }
+            if (!session.finishRecording()) code = 1;
         }
     }
     window.reset();

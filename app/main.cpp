@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HeadlessRun.h"
+#include "ReplayRun.h"
 #include "WindowRun.h"
 
 namespace {
@@ -27,20 +28,27 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", options.headless, "Run without window or sound and print a summary");
     app.add_option("--content", options.contentDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
     // Explicit ranges: CLI11's sign checks report their bound as the whole of the largest double.
-    app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
-    app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
+    auto* scene = app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
+    auto* frames = app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
         ->check(CLI::Range(0, INT_MAX));
     std::string seedText;
-    app.add_option("--seed", seedText, "Seed of the run's random numbers (0 to 2^64 - 1)")
+    auto* seed = app.add_option("--seed", seedText, "Seed of the run's random numbers (0 to 2^64 - 1)")
         ->check(CLI::Validator([&](std::string& text) { return parseSeed(text, options.seed); }, "SEED"));
-    app.add_option("--width", options.width, "Window or screenshot width in pixels")->check(CLI::Range(1, 16384));
-    app.add_option("--height", options.height, "Window or screenshot height in pixels")->check(CLI::Range(1, 16384));
-    app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as PNG");
-    app.add_option("--autopilot", options.autopilot, "Scripted input (JSON) played from the first frame")->check(CLI::ExistingFile);
+    auto* width = app.add_option("--width", options.width, "Window or screenshot width in pixels")->check(CLI::Range(1, 16384));
+    auto* height = app.add_option("--height", options.height, "Window or screenshot height in pixels")->check(CLI::Range(1, 16384));
+    auto* screenshot = app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as PNG");
+    auto* autopilot = app.add_option("--autopilot", options.autopilot, "Scripted input (JSON) played from the first frame")
+                          ->check(CLI::ExistingFile);
+    auto* record = app.add_option("--record", options.record, "Write the run's replay file (its input and final state)");
+    // A replay runs what its file says: options that would change the run are refused with it.
+    app.add_option("--replay", options.replay, "Play a replay file back headless and check its final state")
+        ->check(CLI::ExistingFile)
+        ->excludes(scene, frames, seed, width, height, screenshot, autopilot, record);
     bool windowFramesGiven = false;
     app.callback([&] { windowFramesGiven = app.count("--frames") > 0; });
     CLI11_PARSE(app, argc, argv);
 
+    if (!options.replay.empty()) return runReplay(options);
     if (options.headless || !options.screenshot.empty()) return runHeadless(options);
     if (!windowFramesGiven) options.frames = 0;
     return runWindow(options);

@@ -62,6 +62,7 @@ void World::tick(float frameSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeFrame(frameSeconds);
     scenes_->step();
     runPendingStarts();
     runPhysicsSteps();

@@ -13,7 +13,7 @@
 // The world holds one opaque extension (extension()/setExtension()) that a higher layer fills
 // with its per-world state; the engine only owns it and drops it after the last object is gone.
 //
-// A frame (tick):
+// A frame (tick), after the systems' beforeFrame():
 //   1. scene loading steps         5. onFrame of every component
 //   2. pending onStart hooks       6. frame routines, systems' frame()
 //   3. physics steps: onPhysicsStep, systems' physicsStep(), physics routines (repeated as the

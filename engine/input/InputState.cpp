@@ -1,7 +1,10 @@
 #include "engine/input/InputState.h"
 
+#include "engine/input/InputFrame.h"
+
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -215,6 +218,54 @@ void InputState::cancelAll() {
     setMouseButton(false);
     for (int k = 0; k < kKeyCount; ++k)
         if (keysHeld_.test(static_cast<std::size_t>(k))) releaseKey(static_cast<Key>(k));
+}
+
+void InputState::capture(InputFrame& frame) const {
+    std::copy(touches_, touches_ + touchCount_, frame.touches.begin());
+    frame.touchCount = touchCount_;
+    frame.mousePosition = mousePosition_;
+    frame.mouseDelta = mouseDelta_;
+    frame.mouseHeld = mouseHeld_;
+    frame.mousePressed = mousePressed_;
+    frame.mouseReleased = mouseReleased_;
+    frame.keysHeld = keysHeld_;
+    frame.keysPressed = keysPressed_;
+    frame.keysReleased = keysReleased_;
+    frame.screenSize = screenSize_;
+}
+
+namespace {
+bool validTouchList(const InputFrame& frame) {
+    if (frame.touchCount < 0 || frame.touchCount > InputState::kMaxTouches) return false;
+    for (int i = 0; i < frame.touchCount; ++i) {
+        if (frame.touches[i].fingerId < 0) return false;
+        for (int j = 0; j < i; ++j)
+            if (frame.touches[j].fingerId == frame.touches[i].fingerId) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void InputState::restore(const InputFrame& frame) {
+    const bool valid = validTouchList(frame);
+    assert(valid && "a restored frame's touches have unique ids >= 0, at most kMaxTouches");
+    touchCount_ = valid ? frame.touchCount : 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        touches_[i] = frame.touches[i];
+        extras_[i] = TouchExtra{frame.touches[i].position, false, false};
+    }
+    primaryFingerId_ = -1;
+    mousePosition_ = frame.mousePosition;
+    mouseDelta_ = frame.mouseDelta;
+    mouseHeld_ = frame.mouseHeld;
+    mousePressed_ = frame.mousePressed;
+    mouseReleased_ = frame.mouseReleased;
+    mouseReleasePending_ = false;
+    keysHeld_ = frame.keysHeld;
+    keysPressed_ = frame.keysPressed;
+    keysReleased_ = frame.keysReleased;
+    keysReleasePending_.reset();
+    screenSize_ = frame.screenSize;
 }
 
 const Touch& InputState::touch(int index) const {

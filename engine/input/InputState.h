@@ -40,7 +40,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};       ///< pixels, origin bottom-left
     glm::vec2 delta{0.0f};          ///< pixels moved since the previous frame; zero in Began
+    bool operator==(const Touch&) const = default;
 };
+
+struct InputFrame;
 
 class InputState {
 public:
@@ -80,6 +83,16 @@ public:
 
     /// Focus lost: every touch is canceled, button 0 and every key are released.
     void cancelAll();
+
+    // ---- Recording and playback -------------------------------------------------------------
+    /// Copies what the readers report now into `frame` (its seconds and text are left alone).
+    void capture(InputFrame& frame) const;
+    /// Makes the readers report `frame` exactly. What sources held back for the next frame (an
+    /// end or release in the frame of its press) is dropped: a restored frame stands for the
+    /// whole frame, and playback restores the next one too. No touch drives the pointer
+    /// afterwards; a frame with an invalid touch list (ids not unique or negative, too many) is
+    /// refused by an assert and otherwise restored without its touches.
+    void restore(const InputFrame& frame);
 
     // ---- Readers (game code) ----------------------------------------------------------------
     int touchCount() const { return touchCount_; }

@@ -14,15 +14,26 @@
 // application loop, a test, the headless runner) does it. A tick without an advance() once the
 // system has been advanced logs one warning: presses would otherwise repeat frame after frame.
 //
+// Recording and playback: while recording, every tick's input (the state and the typed text as
+// the components read them, whichever source fed them, and the tick's frame time) is appended
+// to an InputRecorder when the tick begins (beforeFrame). While playing back, advance() restores
+// the next recorded frame instead of running the script, and SDL's input events are dropped, so
+// the components see exactly the recorded frames; the frame's owner ticks with
+// nextPlaybackSeconds() (a tick at another time logs one warning: the run will not match).
+//
 // Text: typed text (SDL_TEXTINPUT events or typeText()) collects per frame in typedText() and is
 // cleared by advance(). startTextInput() asks SDL for text events (on a phone it opens the
 // system keyboard) when SDL's video subsystem runs; headless it only records the request.
 
 #include "engine/core/EngineSystem.h"
+#include "engine/input/InputFrame.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputSource.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,6 +74,25 @@ public:
     void stopTextInput();
     bool textInputActive() const { return textInputActive_; }
 
+    // ---- Recording and playback (see the file comment) --------------------------------------
+    /// Records every later tick; a recording already running is replaced.
+    void startRecording(RunStart start, std::size_t expectedFrames = 0);
+    /// Null when not recording.
+    const InputRecorder* recorder() const { return recorder_.get(); }
+    /// The frames recorded so far; recording stops. Empty (with a warning) when none was running.
+    InputRecording finishRecording();
+
+    /// Plays `recording` from the next advance() on, in place of the script and SDL input.
+    void startPlayback(InputRecording recording);
+    /// Null when not playing back.
+    const InputPlayer* player() const { return player_.get(); }
+    /// True while a playback has frames left to play.
+    bool playbackFramesLeft() const { return player_ && !player_->finished(); }
+    /// The frame time to tick the next played frame with, seconds; 0 when none is left.
+    float nextPlaybackSeconds() const { return player_ ? player_->nextFrameSeconds() : 0.0f; }
+
+    /// Records the tick's frame, or checks its time against the played one.
+    void beforeFrame(float unscaledDt) override;
     /// Checks the frame rule (see the file comment).
     void frame(float dt, float unscaledDt) override;
 
@@ -74,6 +104,11 @@ private:
     SdlInputSource sdl_{state_};
     ScriptedInput script_;
     std::string typed_;  // capacity kept across frames
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<InputPlayer> player_;
+    InputFrame scratch_;          // the frame being recorded or played (no allocation per frame)
+    bool playedThisFrame_ = false;
+    bool warnedPlaybackTime_ = false;
     bool textInputActive_ = false;
     uint64_t framesAdvanced_ = 0;
     bool advancedSinceTick_ = false;

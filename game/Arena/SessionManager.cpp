@@ -190,6 +190,7 @@ engine::Routine SessionManager::EndOfMatch() {
     GameFramework::EC::MovementComponent* movement =
         player ? player->GetEntityComponent<GameFramework::EC::MovementComponent>() : nullptr;
     const bool won = life && life->IsAlive() && !(movement && movement->IsFallingOut());
+    result = won ? MatchResult::Won : MatchResult::Lost;
     if (won)
         FinishWon(*player);
     else

@@ -41,6 +41,9 @@ class Entity;
 class SessionSpawner;
 struct UnlockableItemImageData;
 
+/// How a session's match ended; Undecided until the end-of-match wait is over.
+enum class MatchResult : std::uint8_t { Undecided, Won, Lost };
+
 class SessionManager : public engine::Component {
 public:
     /// Hats on offer in pickup order (a map that keeps insertion order).
@@ -84,6 +87,8 @@ public:
     int32_t DeadEnemies() const { return deadEnemies; }
     /// True from the first qualifying death on: the end-of-match routine has been started.
     bool IsMatchEnding() const { return matchEnding; }
+    /// Won or Lost once the match has ended (after the end-of-match wait).
+    MatchResult Result() const { return result; }
 
     // ---- operations (static ones act on Instance())
     static void AddPlayer(GameFramework::EC::Entity* e);
@@ -136,5 +141,6 @@ private:
 
     engine::Ref<GameFramework::EC::Entity> playerEntity;  ///< the registered player, also once it is out
     bool matchEnding = false;
+    MatchResult result = MatchResult::Undecided;
     bool isSetUp = false;
 };

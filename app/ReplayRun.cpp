@@ -1,0 +1,118 @@
+#include "ReplayRun.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Arena/SessionAnalytics.h"
+#include "FinalState.h"
+#include "GameSession.h"
+#include "engine/core/Fnv1a.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputRecordingFile.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/ContentIdentity.h"
+#include "engine/platform/PersistentDataDirectory.h"
+#include "engine/platform/WholeFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSaveFileName = "save.dat";
+
+/// A fresh data directory holding the recorded save file, current while it lives; removed with
+/// what the replay wrote into it.
+class ReplayDataDirectory {
+public:
+    explicit ReplayDataDirectory(const engine::input::RunStart& start) {
+        std::error_code error;
+        const fs::path base = fs::temp_directory_path(error);
+        for (int attempt = 0; !error && attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path candidate =
+                base / ("hatarena-replay-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+            if (fs::create_directory(candidate, error)) path_ = candidate;
+        }
+        if (path_.empty()) {
+            engine::log::error("Replay: no data directory of its own could be made (" + error.message() + ")");
+            return;
+        }
+        engine::platform::PersistentDataDirectory::setOverride(path_);
+        if (start.hadDataFile && !engine::platform::writeAllBytes(path_ / kSaveFileName, start.dataFile)) ok_ = false;
+    }
+    ~ReplayDataDirectory() {
+        if (path_.empty()) return;
+        SessionAnalytics::Close();  // its event file lives here
+        engine::platform::PersistentDataDirectory::clearOverride();
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ReplayDataDirectory(const ReplayDataDirectory&) = delete;
+    ReplayDataDirectory& operator=(const ReplayDataDirectory&) = delete;
+    bool ok() const { return ok_ && !path_.empty(); }
+
+private:
+    fs::path path_;
+    bool ok_ = true;
+};
+
+/// The recording, when it was made with this content folder (refused with one line otherwise).
+std::optional<engine::input::InputRecording> loadFor(const RunOptions& options) {
+    auto recording = engine::input::loadInputRecording(options.replay);
+    if (!recording) return std::nullopt;
+    const auto identity = engine::platform::contentIdentity(options.contentDir);
+    if (!identity) return std::nullopt;
+    if (*identity != recording->start.contentIdentity) {
+        engine::log::error(options.replay + ": replay refused: recorded with other content (content " +
+                           engine::hashText(recording->start.contentIdentity) + ", " + options.contentDir + " is " +
+                           engine::hashText(*identity) + ")");
+        return std::nullopt;
+    }
+    return recording;
+}
+
+RunOptions replayOptions(const RunOptions& options, const engine::input::RunStart& start) {
+    RunOptions run;
+    run.contentDir = options.contentDir;
+    run.headless = true;
+    run.seed = start.seed;
+    run.scene = start.startScene;
+    run.width = start.screenSize.x;
+    run.height = start.screenSize.y;
+    return run;
+}
+
+}  // namespace
+
+int runReplay(const RunOptions& options) {
+    setenv("HAT_AUDIO_OUTPUT", "silent", 0);
+    auto recording = loadFor(options);
+    if (!recording) return 1;
+    const std::uint64_t recorded = recording->finalStateChecksum;
+    const std::uint32_t frameCount = recording->frameCount;
+    ReplayDataDirectory data(recording->start);
+    if (!data.ok()) return 1;
+
+    GameSession session(replayOptions(options, recording->start), nullptr);
+    if (!session.start()) return 1;
+    auto& input = session.world().getOrAddSystem<engine::input::InputSystem>();
+    input.startPlayback(std::move(*recording));
+    while (input.playbackFramesLeft()) session.frame(input.nextPlaybackSeconds());
+
+    const FinalState state = finalStateOf(session.world());
+    std::printf("hatarena: replayed %u of %u frames from %s; final state %s\n", input.player()->framesPlayed(),
+                frameCount, options.replay.c_str(), describe(state).c_str());
+    std::fflush(stdout);
+    if (input.player()->framesPlayed() != frameCount) return 1;  // the player said why
+    if (state.checksum != recorded) {
+        engine::log::error(options.replay + ": the replay diverged: it ended at checksum " +
+                           engine::hashText(state.checksum) + " where the recorded run ended at " +
+                           engine::hashText(recorded));
+        return 1;
+    }
+    return 0;
+}
