@@ -25,11 +25,12 @@ namespace {
 
 constexpr const char* kSaveFileName = "save.dat";
 
-/// A fresh data directory holding the recorded save file, current while it lives; removed with
-/// what the replay wrote into it.
+/// A fresh data directory holding the recorded save file, current while it lives (the previous
+/// one is current again afterwards); removed with what the replay wrote into it.
 class ReplayDataDirectory {
 public:
-    explicit ReplayDataDirectory(const engine::input::RunStart& start) {
+    explicit ReplayDataDirectory(const engine::input::RunStart& start)
+        : previous_(engine::platform::PersistentDataDirectory::currentOverride()) {
         std::error_code error;
         const fs::path base = fs::temp_directory_path(error);
         for (int attempt = 0; !error && attempt < 100 && path_.empty(); ++attempt) {
@@ -47,7 +48,7 @@ public:
     ~ReplayDataDirectory() {
         if (path_.empty()) return;
         SessionAnalytics::Close();  // its event file lives here
-        engine::platform::PersistentDataDirectory::clearOverride();
+        engine::platform::PersistentDataDirectory::setOverride(previous_);
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -56,6 +57,7 @@ public:
     bool ok() const { return ok_ && !path_.empty(); }
 
 private:
+    fs::path previous_;
     fs::path path_;
     bool ok_ = true;
 };

@@ -55,4 +55,6 @@ std::filesystem::path PersistentDataDirectory::file(std::string_view fileName) {
 
 void PersistentDataDirectory::setOverride(const std::filesystem::path& directory) { overridePath() = directory; }
 
+std::filesystem::path PersistentDataDirectory::currentOverride() { return overridePath(); }
+
 }  // namespace engine::platform

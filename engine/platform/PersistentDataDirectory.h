@@ -29,6 +29,8 @@ public:
     /// the override.
     static void setOverride(const std::filesystem::path& directory);
     static void clearOverride() { setOverride({}); }
+    /// The calling thread's override; empty when none is set.
+    static std::filesystem::path currentOverride();
 };
 
 }  // namespace engine::platform

@@ -91,6 +91,7 @@ void MatchDriver::startGame(int levelsPlayed, engine::render::Window* window) {
     options.contentDir = HAT_CONTENT_DIR;
     options.seed = 7;
     options.scene = 0;
+    options.record = recordTo;
     session = std::make_unique<GameSession>(options, window);
     ASSERT_TRUE(session->start());
     frames(6);  // the first scene hands over to the saved arena

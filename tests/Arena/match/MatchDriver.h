@@ -82,6 +82,7 @@ protected:
     int savedInt(const std::string& key);
 
     std::filesystem::path dataDir;
+    std::string recordTo;  ///< when set, startGame's run is recorded to this replay file
     std::unique_ptr<GameSession> session;
 };
 
