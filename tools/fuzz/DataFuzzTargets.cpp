@@ -10,17 +10,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/animation/AnimationLoader.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/ContentPaths.h"
+#include "engine/core/Fnv1a.h"
+#include "engine/core/LittleEndianBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecordingFile.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/particles/ParticleSettingsLoader.h"
 #include "engine/platform/HapticClip.h"
@@ -94,6 +99,32 @@ void fuzzOne(std::string_view input, std::span<const uint8_t> bytes) {
     world.scenes().loadSceneNow(0);
     if (world.scenes().loadSceneNow(1)) world.tick(0.02f);
     else if (!world.findByName("Resident")) std::abort();  // a refused scene keeps the loaded one
+#elif HAT_FUZZ_FORMAT == 10  // a replay file; an accepted one is played into a world's input
+    // As given, and with its size and checksum made right: mutations then reach the checks of
+    // the fields and frames behind the checksum, which they would otherwise never pass.
+    std::vector<uint8_t> resummed(bytes.begin(), bytes.end());
+    if (resummed.size() >= input::kInputRecordingHeaderBytes) {
+        const auto body = std::span<const uint8_t>(resummed).subspan(input::kInputRecordingHeaderBytes);
+        ByteWriter header(resummed);
+        header.patchU32(12, static_cast<uint32_t>(body.size()));
+        header.patchU64(16, Fnv1a64::of(body));
+    }
+    for (const std::span<const uint8_t> file : {bytes, std::span<const uint8_t>(resummed)}) {
+        std::string error;
+        auto recording = input::decodeInputRecording(file, error);
+        if (!recording) {
+            if (error.empty()) std::abort();  // a refusal always says why
+            continue;
+        }
+        engine::World world;
+        auto& system = world.getOrAddSystem<input::InputSystem>();
+        system.startPlayback(std::move(*recording));
+        for (int i = 0; i < 64 && system.playbackFramesLeft(); ++i) {
+            const float dt = system.nextPlaybackSeconds();
+            system.advance(dt);
+            world.tick(dt);
+        }
+    }
 #else
 #error "HAT_FUZZ_FORMAT selects the format of this target"
 #endif

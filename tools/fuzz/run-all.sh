@@ -11,7 +11,7 @@ out="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAT_FUZZ=ON \
   -DHAT_BUILD_TESTS=OFF -DHAT_BUILD_BENCH=OFF >/dev/null
-targets=(save template scene clip controller override particles haptics script wav)
+targets=(save template scene clip controller override particles haptics script wav replay)
 cmake --build "$out" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # Seeds: the shipped data of each format, and the engine's sample files where nothing ships.
@@ -30,6 +30,7 @@ seed override "$root"/content/animation/*.override.json
 seed particles $(find "$root/tests" -name 'sparks.json')
 seed haptics $(find "$root/tests" -name 'buzz.json')
 seed script "$root"/content/autopilot/*.json "$root"/tests/engine/input/*.json
+seed replay "$root"/tools/fuzz/seeds/*.rpl
 mkdir -p "$out/corpus/wav"
 # A second of 16-bit mono silence at 8 kHz: the smallest well-formed WAV file.
 python3 -c "
