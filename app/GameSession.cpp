@@ -64,7 +64,10 @@ bool GameSession::start() {
         input.startRecording(std::move(*runStart), static_cast<std::size_t>(options_.frames));
         recording_ = true;
     }
-    return world_->scenes().loadSceneNow(options_.scene);
+    if (world_->scenes().loadSceneNow(options_.scene)) return true;
+    if (recording_) world_->getOrAddSystem<engine::input::InputSystem>().finishRecording();  // nothing ran: no file
+    recording_ = false;
+    return false;
 }
 
 void GameSession::frame(float seconds) {
