@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Arena/SessionAnalytics.h"
 #include "Arena/SessionManager.h"
 #include "FinalState.h"
 #include "GameFramework/EC/Core/Entity.h"
@@ -21,7 +20,6 @@
 #include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecordingFile.h"
 
@@ -93,10 +91,9 @@ protected:
 
     int matches = 0;
 
-    /// The replay run as the command line starts it, in a world of its own.
+    /// The replay run as the command line starts it, in a world of its own; nothing of the
+    /// recorded run's process state is reset first, and none is needed.
     int replay() {
-        engine::Template::clearCache();
-        SessionAnalytics::Close();
         RunOptions options;
         options.contentDir = HAT_CONTENT_DIR;
         options.replay = recordTo;
