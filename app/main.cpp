@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <SDL_main.h>  // on a phone SDL's activity enters the game here, as SDL_main
 
 #include <charconv>
 #include <climits>
