@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Arena/Axe.h"
@@ -61,7 +62,23 @@ protected:
     }
     static glm::vec3 Weapon(const Hat& hat) { return hat.SubPropList().at(0)->transform().position(); }
 
+    /// The shipped fighter at the origin fighting an opponent 3 m ahead (a fighter of the
+    /// shipped template attacks only while fighting), both past their first frame.
+    std::pair<SceneObject*, SceneObject*> ShippedFighterFacingAnOpponent() {
+        if (!fighterTemplate) fighterTemplate = Template::load("templates/fighter.json");
+        if (!fighterTemplate) return {nullptr, nullptr};
+        SceneObject* opponent = world.instantiate(*fighterTemplate, glm::vec3(0, 0, 3.0f), glm::quat(0, 0, 1, 0));
+        SceneObject* fighter = world.instantiate(*fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        opponent->getComponent<FactionComponent>()->factionIdx = 1;
+        Frames(1);
+        Entity* target = opponent->getComponent<Entity>();
+        fighter->getComponent<FightingComponent1>()->PerceiveTarget(target);
+        fighter->getComponent<FightingComponent1>()->StartFighting(target);
+        return {fighter, opponent};
+    }
+
     std::vector<std::shared_ptr<const Template>> templates;
+    std::shared_ptr<const Template> fighterTemplate;
 };
 
 }  // namespace
@@ -352,22 +369,12 @@ TEST_F(LoopThrowHats, BoomerangWhooshesTwicePerTurnWhateverTheSpinPerFrame) {
 }
 
 TEST_F(LoopThrowHats, ShippedTemplatesLoadCleanThrowFromTheClipsHitMomentAndSpinTheBoomerang) {
-    auto fighterTemplate = Template::load("templates/fighter.json");
-    ASSERT_NE(fighterTemplate, nullptr);
     for (const char* path : {"templates/hats/AxeThrowHat.json", "templates/hats/BoomerangHat.json"}) {
         log.clear();
-        SceneObject* fighter = world.instantiate(*fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        SceneObject* dummy = world.instantiate(*fighterTemplate, glm::vec3(0, 0, 3.0f), glm::quat(0, 0, 1, 0));
+        const auto [fighter, dummy] = ShippedFighterFacingAnOpponent();
         ASSERT_NE(fighter, nullptr);
-        ASSERT_NE(dummy, nullptr);
-        dummy->getComponent<FactionComponent>()->factionIdx = 1;
         Hat* hat = LoadHat(path);
-        ASSERT_NE(hat, nullptr) << path << (log.lines().empty() ? "" : ": " + log.lines().back().text);
-        Frames(1);
-        auto* fighting = fighter->getComponent<FightingComponent1>();
-        Entity* dummyEntity = dummy->getComponent<Entity>();
-        fighting->PerceiveTarget(dummyEntity);
-        fighting->StartFighting(dummyEntity);
+        ASSERT_NE(hat, nullptr) << path;
         auto* props = fighter->getComponent<PropComponent>();
         props->EquipProp(hat, true);
         ASSERT_TRUE(hat->IsEquipped()) << path;
