@@ -29,6 +29,11 @@ void LoopFlight::SetThrower(Entity* entity, engine::SceneObject* follow) {
     followObject = follow;
 }
 
+engine::Transform* LoopFlight::FollowTransform() const {
+    engine::SceneObject* follow = followObject.get();
+    return follow ? &follow->transform() : nullptr;
+}
+
 glm::quat LoopFlight::ThrowFrame(const glm::vec3& direction) {
     const glm::vec2 flat(direction.x, direction.z);
     if (glm::dot(flat, flat) < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

@@ -31,7 +31,8 @@
 
 namespace engine {
 class Rigidbody;
-}
+class Transform;
+}  // namespace engine
 namespace GameFramework::EC {
 class Entity;
 }
@@ -48,7 +49,8 @@ public:
 
     // ---- properties
     GameFramework::EC::Entity* Thrower() const { return thrower.get(); }
-    engine::SceneObject* FollowObject() const { return followObject.get(); }
+    /// The transform the path is anchored to (the hat's weapon); null once it is gone.
+    engine::Transform* FollowTransform() const;
     bool IsFlying() const { return flying; }
 
     // ---- operations

@@ -180,16 +180,24 @@ TEST_F(LoopThrowHats, ProjectilesHitWithTheirDamageAsTheThrowersHatAndPushBackBy
         const glm::vec3 origin(0.0f, 0.0f, -8.0f);
         Fighter thrower = Spawn("Thrower", 0, origin);
         Fighter victim = Spawn("Victim", 1, origin + c.victimAt);
-        std::vector<Hit> hits;
+        std::vector<Hit> hits, throwerHits;
         ListenHits(victim, hits);
+        ListenHits(thrower, throwerHits);
         Hat* hat = Wear(thrower, c.hat);
         ASSERT_NE(hat, nullptr) << c.hat;
         Throw(thrower);
-        ASSERT_NE(Projectile(), nullptr) << c.hat;
+        LoopFlight* projectile = Projectile();
+        ASSERT_NE(projectile, nullptr) << c.hat;
+        EXPECT_EQ(projectile->Thrower(), thrower.entity);
+        EXPECT_EQ(projectile->FollowTransform(), &hat->SubPropList().at(0)->transform()) << "anchored to the weapon";
+        int onHit = 0;
+        projectile->onHit.addListener([&onHit] { ++onHit; });
         Frames(70);
         const std::string what = std::string(c.hat) + " at " + std::to_string(c.victimAt.x) + ", " +
                                  std::to_string(c.victimAt.z);
         ASSERT_EQ(static_cast<int>(hits.size()), c.hits) << what;
+        EXPECT_EQ(onHit, c.hits) << what;
+        EXPECT_TRUE(throwerHits.empty()) << what << ": the thrower flies through its own projectile unhurt";
         for (const Hit& h : hits) {
             EXPECT_FLOAT_EQ(h.damage, c.damage) << what;
             EXPECT_EQ(h.causer, thrower.entity) << what;
