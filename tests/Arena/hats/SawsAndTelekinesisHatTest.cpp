@@ -376,3 +376,54 @@ TEST_F(TelekinesisWorld, GatheredThrowablesOrbitWithTheWearerUntilTheHatComesOff
     for (const auto& ref : gathered) EXPECT_FALSE(ref) << "unequipping destroys what it gathered";
     EXPECT_FALSE(fx) << "and the levitation on the fighter";
 }
+
+// ---- the shipped templates on the shipped fighter
+
+TEST_F(TelekinesisWorld, ShippedSawAndTelekinesisHatsAttackThroughTheirOwnClipsWithoutComplaint) {
+    auto fighterTemplate = Shipped("templates/fighter.json");
+    ASSERT_NE(fighterTemplate, nullptr);
+    struct Case {
+        const char* path;
+        HatType type;
+        int throwables;  // laid round the wearer first
+    };
+    int n = 0;
+    for (const Case& c : {Case{"templates/hats/SawsHat.json", HatType::SawsHat, 0},
+                          Case{"templates/hats/TelekinesisHat.json", HatType::TelekinesisHat, 3}}) {
+        SCOPED_TRACE(c.path);
+        log.clear();
+        const glm::vec3 at(8.0f * n++ - 4.0f, 0.0f, -4.0f);
+        SceneObject* fighter = world.instantiate(*fighterTemplate, at, glm::quat(1, 0, 0, 0));
+        SceneObject* target = world.instantiate(*fighterTemplate, at + glm::vec3(0, 0, 3.0f), glm::quat(0, 0, 1, 0));
+        ASSERT_TRUE(fighter && target);
+        target->getComponent<FactionComponent>()->factionIdx = 1;
+        for (int i = 0; i < c.throwables; ++i) SpawnThrowable(at.x - 1.0f + static_cast<float>(i), at.z - 1.0f);
+        auto hatTemplate = Shipped(c.path);
+        ASSERT_NE(hatTemplate, nullptr);
+        Hat* hat = world.instantiate(*hatTemplate)->getComponent<Hat>();
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(hat->GetHatType(), c.type);
+        EXPECT_EQ(hat->GetHatStaminaDepletionType(), HatStaminaDepletionType::DiscreenOnUnUse);
+        Frames(5);
+        auto* fighting = fighter->getComponent<FightingComponent1>();
+        Entity* targetEntity = target->getComponent<Entity>();
+        fighting->PerceiveTarget(targetEntity);
+        fighting->StartFighting(targetEntity);
+        auto* props = fighter->getComponent<PropComponent>();
+        props->EquipProp(hat, true);
+        EXPECT_EQ(fighter->getComponent<anim::Animator>()->controllerName(), hat->handlerAnimatorOverride);
+        props->UseProp();
+        if (auto* telekinesis = dynamic_cast<TelekinesisHat*>(hat)) {
+            telekinesis->ResetTrigger();
+            Frames(20);
+            EXPECT_EQ(telekinesis->ThrowableCount(), c.throwables);
+        }
+        const float health = target->getComponent<LifeComponent>()->Health();
+        props->UnuseProp();
+        Frames(60);
+        EXPECT_LT(hat->HatStamina(), hat->HatMaxStamina()) << "the attack landed through the hat's clip";
+        EXPECT_LT(target->getComponent<LifeComponent>()->Health(), health) << "and what it threw hit the target";
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << log.texts(LogLevel::Error).front();
+        EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << log.texts(LogLevel::Warning).front();
+    }
+}

@@ -1,5 +1,6 @@
-// An opponent wearing the shipped telekinesis hat in an arena with throwables: it walks to them
-// holding the hat, and fights only once it has gathered one.
+// The shipped telekinesis hat on the shipped fighters in an arena with throwables: an opponent
+// walks to them holding the hat and fights only once it has gathered one; the player's use
+// pulls in what already lies inside the pull zone.
 
 #include <vector>
 
@@ -9,14 +10,34 @@
 
 using namespace aitest;
 
+namespace {
+SceneObject* SpawnCrate(World& world, const glm::vec3& at) {
+    if (layers::fromName("Throwable") < 0) layers::setName(11, "Throwable");  // as the build names it
+    static const auto crate = Template::load("templates/throwable.json");
+    EXPECT_NE(crate, nullptr);
+    return crate ? world.instantiate(*crate, at, glm::quat(1, 0, 0, 0)) : nullptr;
+}
+}  // namespace
+
+TEST_F(OpponentWorld, ThePlayersUsePullsInAThrowableAlreadyLyingInsideThePullZone) {
+    Fighter player = SpawnPlayer({0.0f, 0.0f, 0.0f});
+    auto* hat = dynamic_cast<TelekinesisHat*>(SpawnHat("templates/hats/TelekinesisHat.json"));
+    ASSERT_NE(hat, nullptr);
+    Frames(1);
+    player.props->EquipProp(hat, true);
+    ASSERT_NE(SpawnCrate(world, {1.0f, 0.3f, 0.0f}), nullptr);
+    Frames(150);  // it has lain inside the zone, unnoticed, long enough to fall asleep
+    ASSERT_EQ(hat->ThrowableCount(), 0);
+    player.props->UseProp();
+    Frames(20);
+    EXPECT_EQ(hat->ThrowableCount(), 1);
+}
+
 TEST_F(OpponentWorld, AnOpponentWithATelekinesisHatGathersThrowablesBeforeItFightsAndThenThrowsThem) {
     Fighter player = SpawnPlayer({0.0f, 0.0f, -5.0f});
     Fighter opponent = SpawnOpponent("Opponent", {0.0f, 0.0f, 3.0f});
-    if (layers::fromName("Throwable") < 0) layers::setName(11, "Throwable");  // as the build names it
-    auto crate = Template::load("templates/throwable.json");
-    ASSERT_NE(crate, nullptr);
     for (const glm::vec3& at : {glm::vec3(4.0f, 0.3f, 4.0f), glm::vec3(-5.0f, 0.3f, 6.0f)})
-        ASSERT_NE(world.instantiate(*crate, at, glm::quat(1, 0, 0, 0)), nullptr);
+        ASSERT_NE(SpawnCrate(world, at), nullptr);
     auto* hat = dynamic_cast<TelekinesisHat*>(SpawnHat("templates/hats/TelekinesisHat.json"));
     ASSERT_NE(hat, nullptr);
     Frames(1);
