@@ -49,7 +49,11 @@ void SawsHat::GetUnused() {
         return;
     }
     isAttacking = true;
+    const bool asks = doAttack && hatStaminaDepletionType == HatStaminaDepletionType::DiscreenOnUnUse;
     Hat::GetUnused();
+    // A request the fighting component refused (cool-down) has no attack to wait for: keeping
+    // the hat armed would swallow the next, valid release.
+    if (asks && !attackRequestAccepted) isAttacking = false;
 }
 
 void SawsHat::OnAttack(bool wasContinuous) {

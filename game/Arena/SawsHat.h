@@ -6,7 +6,8 @@
 //
 // States: ready -> attacking (first release, the base asks for the attack) -> ready when the
 // attack lands, when the wearer is hurt, or at a second release, which only re-arms (the hat
-// keeps its used state). Opponents' hats show their saw in sawEnemyMaterial.
+// keeps its used state). A release whose request is refused (cool-down) leaves the hat ready.
+// Opponents' hats show their saw in sawEnemyMaterial.
 
 #include <memory>
 

@@ -180,6 +180,24 @@ TEST_F(SawWorld, ASecondReleaseBeforeTheThrowLandsOnlyReArmsAndAHitInterruptsThe
     EXPECT_FALSE(hat->isAttacking) << "a hit interrupts the throw";
 }
 
+TEST_F(SawWorld, AReleaseRefusedByTheCooldownLeavesTheHatReadyForTheNextOne) {
+    Fighter wearer = Spawn("Wearer", 1);
+    SawsHat* hat = MakeSaws();
+    Frames(1);
+    wearer.props->EquipProp(hat, true);
+    ASSERT_TRUE(wearer.fighting->DoAttack(0, true));  // something else started the cool-down
+    wearer.fighting->Attack();
+    wearer.props->UseProp();
+    wearer.props->UnuseProp();
+    EXPECT_FALSE(hat->isAttacking) << "nothing is on its way";
+    Frames(static_cast<int>(wearer.fighting->attackCooldownTime / kFrame) + 1);
+    ASSERT_TRUE(wearer.fighting->CanAttack());
+    wearer.props->UseProp();
+    wearer.props->UnuseProp();
+    EXPECT_TRUE(hat->isAttacking) << "the next release throws";
+    EXPECT_FALSE(wearer.fighting->CanAttack());
+}
+
 TEST_F(SawWorld, AnOpponentsSawsWearTheEnemyColours) {
     Fighter wearer = Spawn("Wearer", 1);
     wearer.object->addComponent<HatAIComponent>();
