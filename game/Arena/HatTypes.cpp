@@ -10,6 +10,7 @@
 #include "Arena/Hat.h"
 #include "Arena/JumpSmashHat.h"
 #include "Arena/MaterialChanger.h"
+#include "Arena/SawsAndTelekinesisTypes.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
@@ -99,4 +100,5 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
     RegisterAxeAndBoomerangTypes(registry);
+    RegisterSawsAndTelekinesisTypes(registry);
 }
