@@ -1,13 +1,12 @@
 #include "Arena/Arrow.h"
 
 #include "Arena/HatType.h"
-#include "engine/core/Log.h"
+#include "Arena/ProjectileBody.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Life/LifeComponent.h"
 #include "GameFramework/EC/Movement/MovementMath.h"
@@ -26,17 +25,7 @@ void Arrow::onCreate() {
 void Arrow::Throw(Entity* newThrower, engine::SceneObject* newTurnTarget) {
     thrower = newThrower;
     turnTarget = newTurnTarget;
-    engine::Rigidbody* body = rb.get();
-    if (!body) {
-        engine::log::error("Arrow " + sceneObject().name() + " has no Rigidbody to throw. In Throw in Arrow.");
-        return;
-    }
-    body->setKinematic(false);
-    body->setUseGravity(true);
-    body->setVelocity(glm::vec3(0.0f));
-    body->setAngularVelocity(glm::vec3(0.0f));
-    const glm::vec3 forward = newThrower ? newThrower->transform().forward() : transform().forward();
-    body->addForce(forward * kThrowImpulse, engine::ForceMode::Impulse);
+    ProjectileBody::Throw(*this, rb.get(), newThrower, kThrowImpulse);
 }
 
 glm::vec3 Arrow::NoseDirection(const glm::vec3& flightDirection, const glm::vec3* toTarget, float stepSeconds) {
@@ -75,9 +64,5 @@ void Arrow::onTriggerEnter(engine::Collider& other) {
 void Arrow::CompleteArrow() {
     if (completed) return;  // the timer and a hit in the same frame end it once
     completed = true;
-    if (engine::SceneObject* fx = arrowDestroyFXGO.get()) fx->setActive(true);
-    if (engine::Rigidbody* body = rb.get()) body->setKinematic(true);
-    if (auto* mesh = sceneObject().getComponent<engine::render::MeshRenderer>()) mesh->setEnabled(false);
-    onArrowComplete.invoke();
-    world().destroy(&sceneObject(), arrowDestroyFXGOTime);
+    ProjectileBody::End(*this, rb.get(), arrowDestroyFXGO.get(), onArrowComplete, arrowDestroyFXGOTime);
 }

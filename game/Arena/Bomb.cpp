@@ -1,6 +1,7 @@
 #include "Arena/Bomb.h"
 
 #include "Arena/HatType.h"
+#include "Arena/ProjectileBody.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Life/LifeComponent.h"
 
@@ -24,17 +24,7 @@ void Bomb::onCreate() {
 
 void Bomb::Throw(Entity* newThrower) {
     thrower = newThrower;
-    engine::Rigidbody* body = rb.get();
-    if (!body) {
-        engine::log::error("Bomb " + sceneObject().name() + " has no Rigidbody to throw. In Throw in Bomb.");
-        return;
-    }
-    body->setKinematic(false);
-    body->setUseGravity(true);
-    body->setVelocity(glm::vec3(0.0f));
-    body->setAngularVelocity(glm::vec3(0.0f));
-    const glm::vec3 forward = newThrower ? newThrower->transform().forward() : transform().forward();
-    body->addForce(forward * kThrowImpulse, engine::ForceMode::Impulse);
+    ProjectileBody::Throw(*this, rb.get(), newThrower, kThrowImpulse);
 }
 
 void Bomb::onFrame() {
@@ -81,9 +71,5 @@ void Bomb::DamageInRadius() {
 void Bomb::CompleteBomb() {
     if (completed) return;  // the fuse and a contact in the same frame explode it once
     completed = true;
-    if (engine::SceneObject* fx = explosionFXGO.get()) fx->setActive(true);
-    if (engine::Rigidbody* body = rb.get()) body->setKinematic(true);
-    if (auto* mesh = sceneObject().getComponent<engine::render::MeshRenderer>()) mesh->setEnabled(false);
-    onBombComplete.invoke();
-    world().destroy(&sceneObject(), explosionFXGOTime);
+    ProjectileBody::End(*this, rb.get(), explosionFXGO.get(), onBombComplete, explosionFXGOTime);
 }

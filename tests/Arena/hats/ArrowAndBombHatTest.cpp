@@ -244,11 +244,15 @@ TEST_F(ProjectileHatWorld, ArrowPassesWallsAndEndsAtTheFirstEntityHurtingItOnlyW
         const char* what;
         bool entity;
         bool life;
+        bool trigger;
         bool reachesVictim;
     };
-    const std::vector<Case> cases = {{"a wall", false, false, true},
-                                     {"an entity without life", true, false, false},
-                                     {"an entity with life", true, true, false}};
+    const std::vector<Case> cases = {{"a wall", false, false, false, true},
+                                     {"an entity without life", true, false, false, false},
+                                     {"an entity with life", true, true, false, false},
+                                     {"the trigger volume of an entity with life", true, true, true, true}};
+    // Reported at all only so: a trigger volume must not stop the arrow, not merely go unseen.
+    world.getOrAddSystem<PhysicsSystem>().bodies().setTriggersDetectTriggers(true);
     int n = 0;
     for (const Case& c : cases) {
         const glm::vec3 from(6.0f * n - 6.0f, 0.0f, -6.0f);
@@ -258,7 +262,9 @@ TEST_F(ProjectileHatWorld, ArrowPassesWallsAndEndsAtTheFirstEntityHurtingItOnlyW
         SceneObject& obstacle = world.createObject("Obstacle" + std::to_string(n));
         obstacle.setActive(false);
         obstacle.transform().setPosition(from + glm::vec3(0, 1.0f, 2.5f));
-        obstacle.addComponent<BoxCollider>()->size = glm::vec3(2.0f, 2.0f, 0.3f);
+        auto* box = obstacle.addComponent<BoxCollider>();
+        box->size = glm::vec3(2.0f, 2.0f, 0.3f);
+        box->isTrigger = c.trigger;
         if (c.life) obstacle.addComponent<LifeComponent>();
         if (c.entity) obstacle.addComponent<Entity>();
         obstacle.setActive(true);
@@ -279,7 +285,7 @@ TEST_F(ProjectileHatWorld, ArrowPassesWallsAndEndsAtTheFirstEntityHurtingItOnlyW
         ASSERT_TRUE(arrowRef) << c.what << ": still there, showing its end effect";
         EXPECT_LT(arrowRef->arrowDestroyTimer, arrowRef->arrowDestroyTime) << c.what << ": ended by a hit, not the timer";
         EXPECT_EQ(victimHits.size(), c.reachesVictim ? 1u : 0u) << c.what;
-        EXPECT_EQ(obstacleHits.size(), c.life ? 1u : 0u) << c.what;
+        EXPECT_EQ(obstacleHits.size(), c.life && !c.trigger ? 1u : 0u) << c.what;
         Frames(60);
     }
 }
@@ -453,9 +459,13 @@ TEST_F(ProjectileHatWorld, BombExplodesAtTheFirstFighterItReachesButRollsPastAnE
     struct Case {
         const char* what;
         bool life;
+        bool trigger;
         bool explodesAtContact;
     };
-    const std::vector<Case> cases = {{"a fighter", true, true}, {"an entity without life", false, false}};
+    const std::vector<Case> cases = {{"a fighter", true, false, true},
+                                     {"an entity without life", false, false, false},
+                                     {"the trigger volume of a fighter", true, true, false}};
+    world.getOrAddSystem<PhysicsSystem>().bodies().setTriggersDetectTriggers(true);
     int n = 0;
     for (const Case& c : cases) {
         const glm::vec3 from(8.0f * n - 4.0f, 0.0f, -8.0f);
@@ -464,7 +474,9 @@ TEST_F(ProjectileHatWorld, BombExplodesAtTheFirstFighterItReachesButRollsPastAnE
         SceneObject& obstacle = world.createObject("Obstacle" + std::to_string(n));
         obstacle.setActive(false);
         obstacle.transform().setPosition(from + glm::vec3(0, 0.5f, 4.0f));
-        obstacle.addComponent<BoxCollider>()->size = glm::vec3(0.6f, 1.0f, 0.6f);
+        auto* box = obstacle.addComponent<BoxCollider>();
+        box->size = glm::vec3(0.6f, 1.0f, 0.6f);
+        box->isTrigger = c.trigger;
         if (c.life) obstacle.addComponent<LifeComponent>();
         obstacle.addComponent<Entity>();
         obstacle.setActive(true);
@@ -552,4 +564,65 @@ TEST_F(ProjectileHatWorld, BombIgnoresItsThrowerAndExplodesOnceAtItsFuse) {
     bombRef->CompleteBomb();
     EXPECT_EQ(explosions, 1);
     EXPECT_TRUE(ownHits.empty());
+}
+
+// ---- the shipped templates
+
+TEST_F(ProjectileHatWorld, ShippedBowAndBombHatsShootFromTheShippedFighterThroughTheirOwnAnimation) {
+    struct Case {
+        const char* path;
+        HatType type;
+        HatStaminaDepletionType depletion;
+        const char* projectile;
+    };
+    const std::vector<Case> cases = {
+        {"templates/hats/ArrowsHat.json", HatType::ArrowsHat, D::DiscreenOnUnUse, "Arrow"},
+        {"templates/hats/BombsRollHat.json", HatType::BombsRollHat, D::DiscreetOnUse, "Bomb"},
+    };
+    auto fighterTemplate = Template::load("templates/fighter.json");
+    ASSERT_NE(fighterTemplate, nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        log.clear();
+        auto hatTemplate = Template::load(c.path);
+        ASSERT_NE(hatTemplate, nullptr) << c.path << (log.lines().empty() ? "" : ": " + log.lines().back().text);
+        const glm::vec3 at(8.0f * n++ - 4.0f, 0.0f, -6.0f);
+        SceneObject* fighter = world.instantiate(*fighterTemplate, at, glm::quat(1, 0, 0, 0));
+        SceneObject* dummy = world.instantiate(*fighterTemplate, at + glm::vec3(0, 0, 3.5f), glm::quat(0, 0, 1, 0));
+        SceneObject* hatObject = world.instantiate(*hatTemplate);
+        ASSERT_NE(fighter, nullptr);
+        ASSERT_NE(dummy, nullptr);
+        ASSERT_NE(hatObject, nullptr) << c.path;
+        dummy->getComponent<FactionComponent>()->factionIdx = 1;
+        Hat* hat = hatObject->getComponent<Hat>();
+        ASSERT_NE(hat, nullptr) << c.path;
+        EXPECT_EQ(hat->GetHatType(), c.type) << c.path;
+        EXPECT_EQ(hat->GetHatStaminaDepletionType(), c.depletion) << c.path;
+        Frames(1);
+        auto* fighting = fighter->getComponent<FightingComponent1>();
+        Entity* dummyEntity = dummy->getComponent<Entity>();
+        fighting->PerceiveTarget(dummyEntity);
+        fighting->StartFighting(dummyEntity);
+        auto* props = fighter->getComponent<PropComponent>();
+        props->EquipProp(hat, true);
+        EXPECT_EQ(fighter->getComponent<anim::Animator>()->controllerName(), hat->handlerAnimatorOverride) << c.path;
+        ASSERT_EQ(hat->SubPropList().size(), 1u) << c.path;
+        SceneObject* weapon = hat->SubPropList()[0].get();
+        ASSERT_NE(weapon, nullptr) << c.path;
+        auto* life = dummy->getComponent<LifeComponent>();
+        const float health = life->Health();
+        props->UseProp();
+        Frames(2);
+        props->UnuseProp();
+        const int toLaunch = FramesUntil([&] { return !weapon->activeSelf(); }, 60);
+        EXPECT_LT(toLaunch, 60) << c.path << ": the animation's hit moment launched the projectile";
+        EXPECT_NE(world.findByName(c.projectile), nullptr) << c.path;
+        EXPECT_LT(hat->HatStamina(), hat->HatMaxStamina()) << c.path;
+        FramesUntil([&] { return life->Health() < health; }, 150);
+        EXPECT_LT(life->Health(), health) << c.path << ": the projectile reached the dummy 3.5 m ahead";
+        Frames(30);
+        EXPECT_TRUE(weapon->activeSelf()) << c.path << ": re-armed";
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << c.path << ": " << log.texts(LogLevel::Error).front();
+        EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << c.path << ": " << log.texts(LogLevel::Warning).front();
+    }
 }
