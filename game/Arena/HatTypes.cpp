@@ -2,6 +2,7 @@
 
 #include "Arena/AirPushHat.h"
 #include "Arena/ArrowAndBombTypes.h"
+#include "Arena/AxeAndBoomerangTypes.h"
 #include "Arena/DigHat.h"
 #include "Arena/DirtMound.h"
 #include "Arena/EffectLifetime.h"
@@ -99,4 +100,5 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
     RegisterArrowAndBombTypes(registry);
+    RegisterAxeAndBoomerangTypes(registry);
 }
