@@ -1,6 +1,7 @@
 #include "Arena/HatTypes.h"
 
 #include "Arena/AirPushHat.h"
+#include "Arena/ArrowAndBombTypes.h"
 #include "Arena/AxeAndBoomerangTypes.h"
 #include "Arena/DigHat.h"
 #include "Arena/DirtMound.h"
@@ -99,6 +100,7 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterEnums(registry);
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
+    RegisterArrowAndBombTypes(registry);
     RegisterAxeAndBoomerangTypes(registry);
     RegisterSawsAndTelekinesisTypes(registry);
 }
