@@ -1,6 +1,8 @@
 #include "Arena/HatTypes.h"
 
 #include "Arena/AirPushHat.h"
+#include "Arena/ArrowAndBombTypes.h"
+#include "Arena/AxeAndBoomerangTypes.h"
 #include "Arena/DigHat.h"
 #include "Arena/DirtMound.h"
 #include "Arena/EffectLifetime.h"
@@ -9,6 +11,7 @@
 #include "Arena/Hat.h"
 #include "Arena/JumpSmashHat.h"
 #include "Arena/MaterialChanger.h"
+#include "Arena/SawsAndTelekinesisTypes.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
@@ -97,4 +100,7 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterEnums(registry);
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
+    RegisterArrowAndBombTypes(registry);
+    RegisterAxeAndBoomerangTypes(registry);
+    RegisterSawsAndTelekinesisTypes(registry);
 }

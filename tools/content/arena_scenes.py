@@ -27,13 +27,12 @@ SHELL = ["Lighting", "Main Camera", "Cameras", "CameraManager", "Music", "UI", "
 # UI canvases rebuilt per arena (the rest of the UI is shell).
 ARENA_CANVASES = ["HUD", "GameOver", "LevelComplete", "Funds"]
 
-HATS = ["HammerHat", "FireHat", "AirPushHat", "DigHat", "JumpSmashHat"]
+HATS = ["HammerHat", "FireHat", "AirPushHat", "DigHat", "JumpSmashHat", "ArrowsHat", "BombsRollHat", "AxeThrowHat",
+        "BoomerangHat", "SawsHat", "TelekinesisHat"]
 # Hat types the level tables name that have no template of their own yet: their pickups hand
 # out the nearest existing hat, so that every level has hats to fight with (a level whose only
 # hat had no template would lay out no pickups, and its opponents would never fight).
-STAND_IN_HATS = {"ArrowsHat": "FireHat", "AxeThrowHat": "HammerHat", "TelekinesisHat": "AirPushHat",
-                 "BoomerangHat": "AirPushHat", "BombsRollHat": "JumpSmashHat", "SawsHat": "DigHat",
-                 "PoisonBottleHat": "FireHat"}
+STAND_IN_HATS = {"PoisonBottleHat": "FireHat"}
 
 # Per arena: floor [width, depth] in metres; edges and obstacles as (name, position, size, colour).
 LAYOUTS = [
@@ -115,11 +114,13 @@ def text(value, size, colour="#FFFFFF", bold=True):
 
 
 def floor_objects(layout):
+    # The floor's names are scene contract: a poison bottle breaks into a puddle only on an object
+    # named "Arena" or "Stage" (walls, obstacles and fighters leave none).
     w, d = layout["floor"]
-    objects = [box("Floor", [0, -0.5, 0], [w, 1, d], layout["floorColour"], layer="Floor")]
+    objects = [box("Arena", [0, -0.5, 0], [w, 1, d], layout["floorColour"], layer="Floor")]
     if "crossArm" in layout:
         aw, ad = layout["crossArm"]
-        objects.append(box("Floor Arm", [0, -0.5, 0], [aw, 1, ad], layout["floorColour"], layer="Floor"))
+        objects.append(box("Stage", [0, -0.5, 0], [aw, 1, ad], layout["floorColour"], layer="Floor"))
         objects.append(box("Lava", [0, -3, 0], [40, 0.2, 40], "#FF4D00", collider=False))
     else:
         objects.append(box("Water", [0, -3, 0], [40, 0.2, 40], "#2F6FA8", collider=False))
@@ -347,7 +348,7 @@ def build(layout, shell):
                 if c["type"] == "CameraComponent":
                     c["clearColor"] = layout["clear"]
         if name == "Cameras":
-            obj["children"][1]["components"][0]["lookAt"] = "/Floor"
+            obj["children"][1]["components"][0]["lookAt"] = "/Arena"
         objects.append(obj)
     objects[1:1] = floor_objects(layout)
     objects.append({"name": "InputManager", "tag": "InputManager", "components": [

@@ -371,6 +371,7 @@ bool FightingComponent1::DoAttack(float damage, int animIdx, bool ignoreAttackAn
         animationComponent->TransitionTrigger("Attack");
     }
     canAttack = false;
+    attackPending = true;
     return true;
 }
 
@@ -384,6 +385,8 @@ bool FightingComponent1::DoAttackTo(float damage, int animIdx, const std::vector
 }
 
 void FightingComponent1::Attack() {
+    if (!attackPending) return;
+    attackPending = false;
     // A swing that reaches its hit moment after the attacker died (the defeat blends in over
     // the attack clip) deals nothing.
     if (lifeComponent && !lifeComponent->IsAlive()) return;
@@ -397,6 +400,7 @@ bool FightingComponent1::StartContinuousAttack() {
 bool FightingComponent1::StartContinuousAttack(float attackDamagePerSecond, const DamageParams& params) {
     if (!canAttack || !(isFighting || canAttackWhileNotFighting)) return false;
     attackParams = params;
+    attackPending = false;  // the single swing it replaces would strike with these parameters
     continuousAttack = true;
     continuousAttackDamagePerSecond = attackDamagePerSecond;
     if (animationComponent) animationComponent->TransitionVariableBool("ContinuousAttack", true);

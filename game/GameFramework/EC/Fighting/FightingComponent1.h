@@ -9,6 +9,9 @@
 //
 // A single attack (DoAttack) deals nothing by itself: the attack clip's "Attack" event calls
 // Attack() at the hit moment (registered as a data method, so the Animator's event reaches it).
+// Each accepted request pays for exactly one blow: Attack() without a pending request (a clip
+// played for another reason, a second event in the same clip) deals nothing and raises no
+// onAttack, so no hat is charged for a hit it never asked for.
 //
 // States: not fighting -> fighting (StartFighting) -> not fighting (StopFighting, called by the
 // component itself when its last target is removed or it can no longer fight, death and a paused
@@ -84,8 +87,10 @@ public:
     bool DoAttack(float damage, int animIdx, bool ignoreAttackAnim, const DamageParams& attackParams);
     bool DoAttackTo(float damage, int animIdx, const std::vector<Entity*>& entitiesToAttack, bool ignoreAttackAnim,
                     const DamageParams& attackParams);
-    /// Deals the pending single attack; called by the attack clip's hit-moment event.
+    /// Deals the pending single attack, if a DoAttack was accepted since the last blow; called by
+    /// the attack clip's hit-moment event.
     void Attack();
+    bool HasPendingAttack() const { return attackPending; }
     bool StartContinuousAttack();
     bool StartContinuousAttack(float attackDamagePerSecond, const DamageParams& attackParams);
     /// Ends a continuous attack and starts the cool-down; always true.
@@ -156,6 +161,7 @@ private:
     float attackCooldownTimer = 0.0f;  // seconds spent in the current cool-down
     bool canAttack = true;
     bool continuousAttack = false;
+    bool attackPending = false;  // an accepted DoAttack whose hit moment has not come yet
     std::optional<EntityRefs> entitiesToAttack;
     DamageParams attackParams;
     std::function<bool()> fightPrerequisite = [] { return true; };

@@ -96,6 +96,35 @@ TEST_F(FightingWorld, SingleAttackWaitsForTheCooldownAndDealsOnlyAtTheHitMoment)
     EXPECT_FLOAT_EQ(b.life->Health(), 100.0f - a.fighting->defaultAttackDamage - 7.0f);
 }
 
+TEST_F(FightingWorld, EachAcceptedRequestPaysForExactlyOneBlow) {
+    Fighter a = Spawn("A", 1, {0, 0, 0}, 0.0f, [](FightingComponent1& f) { f.attackCooldownTime = 0.0f; });
+    Fighter b = Spawn("B", 2, {0, 0, 1});
+    Frames(1);
+    FightLog fights;
+    fights.Listen(*a.fighting);
+    a.fighting->PerceiveTarget(b.entity);
+    a.fighting->StartFighting(b.entity);
+
+    a.fighting->Attack();  // a hit moment nobody asked for: a clip played for another reason
+    EXPECT_FLOAT_EQ(b.life->Health(), 100.0f);
+    EXPECT_TRUE(fights.attacks.empty()) << "no blow, so no hat is charged";
+
+    ASSERT_TRUE(a.fighting->DoAttack(10.0f, 0, true, DamageParams{}));
+    EXPECT_TRUE(a.fighting->HasPendingAttack());
+    a.fighting->Attack();
+    a.fighting->Attack();  // a second event in the same clip
+    EXPECT_FLOAT_EQ(b.life->Health(), 90.0f);
+    EXPECT_EQ(fights.attacks, std::vector<bool>{false});
+
+    Frames(1);  // the cool-down of 0 s ends at the next tick
+    ASSERT_TRUE(a.fighting->DoAttack(10.0f, 0, true, DamageParams{}));
+    Frames(1);  // cooled down again before the swing's hit moment (a long clip)
+    ASSERT_TRUE(a.fighting->StartContinuousAttack(0.0f, DamageParams{}));
+    EXPECT_FALSE(a.fighting->HasPendingAttack()) << "a continuous attack replaces the pending swing";
+    a.fighting->Attack();
+    EXPECT_FLOAT_EQ(b.life->Health(), 90.0f);
+}
+
 TEST_F(FightingWorld, ContinuousAttackDealsItsRateTimesTheTickToTheMainTargetEveryTick) {
     Fighter a = Spawn("A", 1);
     Fighter b = Spawn("B", 2, {0, 0, 1});
