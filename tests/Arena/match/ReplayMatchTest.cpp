@@ -1,12 +1,16 @@
 // A recorded run plays back to the state it ended in: a seeded level with three opponents and
 // twenty seconds of a scripted player (steering to a hat, chasing the nearest opponent,
 // swinging, and after a match its result screen's button and the next start), recorded at the
-// input system and replayed headless from its file, twice.
+// input system and replayed headless from its file, twice; and a match in a window, played with
+// SDL mouse events at uneven frame times, replayed headless at the recorded ones.
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <limits>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "Arena/SessionManager.h"
@@ -20,8 +24,13 @@
 #include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputFrameCodec.h"
 #include "engine/input/InputRecordingFile.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Window.h"
+#include "tests/common/SdlMouse.h"
 
 using engine::SceneObject;
 using GameFramework::EC::LifeComponent;
@@ -136,6 +145,78 @@ TEST_F(ReplayedMatch, ARecordedMatchWithOpponentsReplaysToTheSameStateEveryTime)
     EXPECT_NE(errors[0].find("where the recorded run ended at " + engine::hashText(recorded.checksum)),
               std::string::npos)
         << errors[0];
+}
+
+class WindowReplayedMatch : public ReplayedMatch {
+protected:
+    void SetUp() override {
+        ReplayedMatch::SetUp();
+        window = sdltest::openOffscreenWindow();
+        if (!window) GTEST_SKIP() << "no offscreen GL context on this machine";
+    }
+    void TearDown() override {
+        ReplayedMatch::TearDown();
+        window.reset();
+        SDL_Quit();
+    }
+    /// A window's frames: never two alike for long, up to the 0.1 s the window run allows.
+    void unevenFrames(int n) {
+        static constexpr float kTimes[] = {1.0f / 60.0f, 1.0f / 45.0f, 1.0f / 30.0f, 0.05f, 1.0f / 60.0f, 0.1f};
+        for (int i = 0; i < n; ++i) session->frame(kTimes[framesRun++ % std::size(kTimes)]);
+    }
+    SDL_Point windowPoint(glm::vec2 screen) {
+        const int height = world().getOrAddSystem<engine::input::InputSystem>().state().screenSize().y;
+        return {static_cast<int>(screen.x), height - 1 - static_cast<int>(screen.y)};
+    }
+    void click(glm::vec2 screen) {
+        sdltest::pushMouseMotion(windowPoint(screen));
+        sdltest::pushMouseButton(SDL_MOUSEBUTTONDOWN, windowPoint(screen));
+        unevenFrames(2);
+        sdltest::pushMouseButton(SDL_MOUSEBUTTONUP, windowPoint(screen));
+        unevenFrames(2);
+    }
+    /// A mouse stroke on the stick in direction `angle` (radians), held for `frames` frames.
+    void stroke(float angle, int frames) {
+        const glm::vec2 base{150.0f, 260.0f};
+        sdltest::pushMouseMotion(windowPoint(base));
+        sdltest::pushMouseButton(SDL_MOUSEBUTTONDOWN, windowPoint(base));
+        unevenFrames(1);
+        for (int i = 1; i <= 4; ++i) {
+            sdltest::pushMouseMotion(windowPoint(base + 20.0f * i * glm::vec2(std::cos(angle), std::sin(angle))));
+            unevenFrames(1);
+        }
+        unevenFrames(frames);
+        sdltest::pushMouseButton(SDL_MOUSEBUTTONUP, windowPoint(base + 80.0f * glm::vec2(std::cos(angle), std::sin(angle))));
+        unevenFrames(1);
+    }
+
+    std::unique_ptr<engine::render::Window> window;
+    int framesRun = 0;
+};
+
+TEST_F(WindowReplayedMatch, AMouseMatchAtUnevenFrameTimesReplaysHeadlessAtTheRecordedTimes) {
+    recordTo = (dataDir / "window.rpl").string();
+    startGame(kLevelWithThreeOpponents, window.get());
+    click(screenPointOf("TapToStart"));
+    unevenFrames(20);
+    const glm::vec3 start = player()->transform().position();
+    for (int i = 0; i < 12; ++i) {
+        stroke(0.8f * static_cast<float>(i), 10);
+        click(screenPointOf("AttackButton"));
+    }
+    EXPECT_GT(matchtest::flatDistance(player()->transform().position(), start), 0.5f) << "the strokes walked";
+    const FinalState recorded = finalStateOf(world());
+    ASSERT_TRUE(session->finishRecording());
+    session.reset();
+
+    const auto file = engine::input::loadInputRecording(recordTo);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->finalStateChecksum, recorded.checksum);
+    std::set<float> times;
+    engine::input::InputFrameDecoder decoder(file->frames);
+    for (engine::input::InputFrame f; decoder.next(f);) times.insert(f.seconds);
+    EXPECT_EQ(times.size(), 5u) << "the window's own frame times are kept";
+    EXPECT_EQ(replay(), 0);
 }
 
 }  // namespace
