@@ -12,6 +12,7 @@
 #include "FinalState.h"
 #include "GameSession.h"
 #include "engine/core/Fnv1a.h"
+#include "GameFramework/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputRecordingFile.h"
 #include "engine/input/InputSystem.h"
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSaveFileName = "save.dat";
+// The shipped save manager keeps the default file name.
+constexpr std::string_view kSaveFileName = GameFramework::SaveManager::kDefaultSaveFileName;
 
 /// A fresh data directory holding the recorded save file, current while it lives (the previous
 /// one is current again afterwards); removed with what the replay wrote into it.

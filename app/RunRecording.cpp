@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GameFramework/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecordingFile.h"
@@ -12,7 +13,8 @@
 #include "engine/platform/WholeFile.h"
 
 namespace {
-constexpr const char* kSaveFileName = "save.dat";
+// The shipped save manager keeps the default file name.
+constexpr std::string_view kSaveFileName = GameFramework::SaveManager::kDefaultSaveFileName;
 
 /// The save file as the run finds it; false when it exists but cannot be kept whole.
 bool keepSaveFile(engine::input::RunStart& start) {
