@@ -12,6 +12,8 @@
 #include "FinalState.h"
 #include "GameSession.h"
 #include "engine/core/Fnv1a.h"
+#include "GameFramework/SaveData.h"
+#include "GameFramework/SaveFileFormat.h"
 #include "GameFramework/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputRecordingFile.h"
@@ -79,6 +81,16 @@ std::optional<engine::input::InputRecording> loadFor(const RunOptions& options) 
     return recording;
 }
 
+/// The level counter the recorded save file starts the run at (0 without one, as the game reads it).
+int startLevel(const engine::input::RunStart& start) {
+    if (!start.hadDataFile) return 0;
+    std::string error;
+    const auto save = readSaveFile(start.dataFile, error);
+    const SaveValue* value = save ? save->getEntry("levelsPlayed") : nullptr;
+    const int32_t* level = value ? std::get_if<int32_t>(value) : nullptr;
+    return level ? *level : 0;
+}
+
 RunOptions replayOptions(const RunOptions& options, const engine::input::RunStart& start) {
     RunOptions run;
     run.contentDir = options.contentDir;
@@ -98,6 +110,9 @@ int runReplay(const RunOptions& options) {
     if (!recording) return 1;
     const std::uint64_t recorded = recording->finalStateChecksum;
     const std::uint32_t frameCount = recording->frameCount;
+    std::printf("hatarena: replaying %s: seed %llu, scene %d, saved level %d, %u frames\n", options.replay.c_str(),
+                static_cast<unsigned long long>(recording->start.seed), recording->start.startScene,
+                startLevel(recording->start), frameCount);
     ReplayDataDirectory data(recording->start);
     if (!data.ok()) return 1;
 
