@@ -4,27 +4,13 @@
 
 namespace engine {
 
-namespace {
-template <typename T>
-T readLittleEndian(const std::uint8_t* at) {
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<T>(at[i]) << (8 * i));
-    return value;
-}
-}  // namespace
-
-void ByteWriter::u16(std::uint16_t value) {
-    for (int shift = 0; shift < 16; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
+void ByteWriter::put(std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void ByteWriter::u32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void ByteWriter::u64(std::uint64_t value) {
-    for (int shift = 0; shift < 64; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
+void ByteWriter::u16(std::uint16_t value) { put(value, 2); }
+void ByteWriter::u32(std::uint32_t value) { put(value, 4); }
+void ByteWriter::u64(std::uint64_t value) { put(value, 8); }
 void ByteWriter::f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
 
 void ByteWriter::bytes(std::span<const std::uint8_t> data) { out_.insert(out_.end(), data.begin(), data.end()); }
@@ -47,33 +33,36 @@ bool ByteReader::take(std::size_t count, const std::uint8_t*& at) {
     return true;
 }
 
-bool ByteReader::u8(std::uint8_t& value) {
+bool ByteReader::takeNumber(std::size_t bytes, std::uint64_t& value) {
     const std::uint8_t* at = nullptr;
-    if (!take(1, at)) return false;
-    value = *at;
+    if (!take(bytes, at)) return false;
+    value = 0;
+    for (std::size_t i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
+    return true;
+}
+
+bool ByteReader::u8(std::uint8_t& value) {
+    std::uint64_t v = 0;
+    if (!takeNumber(1, v)) return false;
+    value = static_cast<std::uint8_t>(v);
     return true;
 }
 
 bool ByteReader::u16(std::uint16_t& value) {
-    const std::uint8_t* at = nullptr;
-    if (!take(2, at)) return false;
-    value = readLittleEndian<std::uint16_t>(at);
+    std::uint64_t v = 0;
+    if (!takeNumber(2, v)) return false;
+    value = static_cast<std::uint16_t>(v);
     return true;
 }
 
 bool ByteReader::u32(std::uint32_t& value) {
-    const std::uint8_t* at = nullptr;
-    if (!take(4, at)) return false;
-    value = readLittleEndian<std::uint32_t>(at);
+    std::uint64_t v = 0;
+    if (!takeNumber(4, v)) return false;
+    value = static_cast<std::uint32_t>(v);
     return true;
 }
 
-bool ByteReader::u64(std::uint64_t& value) {
-    const std::uint8_t* at = nullptr;
-    if (!take(8, at)) return false;
-    value = readLittleEndian<std::uint64_t>(at);
-    return true;
-}
+bool ByteReader::u64(std::uint64_t& value) { return takeNumber(8, value); }
 
 bool ByteReader::i32(std::int32_t& value) {
     std::uint32_t raw = 0;

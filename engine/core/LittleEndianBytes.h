@@ -27,6 +27,7 @@ public:
     std::size_t size() const { return out_.size(); }
 
 private:
+    void put(std::uint64_t value, std::size_t bytes);
     std::vector<std::uint8_t>& out_;
 };
 
@@ -50,6 +51,8 @@ public:
 
 private:
     bool take(std::size_t count, const std::uint8_t*& at);
+    /// `bytes` (at most 8) little-endian bytes into `value`; false (value untouched) when short.
+    bool takeNumber(std::size_t bytes, std::uint64_t& value);
     std::span<const std::uint8_t> data_;
     std::size_t offset_ = 0;
     bool short_ = false;
