@@ -9,6 +9,7 @@
 #include "Arena/Hat.h"
 #include "Arena/JumpSmashHat.h"
 #include "Arena/MaterialChanger.h"
+#include "Arena/PoisonBottleTypes.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
@@ -97,4 +98,5 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterEnums(registry);
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
+    RegisterPoisonBottleTypes(registry);
 }
