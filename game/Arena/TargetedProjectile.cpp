@@ -56,6 +56,7 @@ void TargetedProjectile::ThrowProjectile() {
     body->setKinematic(true);
     projectileRB = body;
     UpdateData();
+    FaceTarget(projectile->transform().position());
     if (engine::Transform* t = Target(); t && t->position() != projectile->transform().position())
         projectile->transform().lookAt(t->position());
     onThrowReceived.invoke(&projectile->transform());
@@ -77,6 +78,18 @@ void TargetedProjectile::UpdateData() {
     Vx = v * std::cos(angle);
     Vy = v * std::sin(angle);
     flightDuration = d / Vx;
+}
+
+void TargetedProjectile::FaceTarget(const glm::vec3& from) {
+    forwardAxis = glm::vec3(0.0f, 0.0f, 1.0f);
+    sideAxis = glm::vec3(1.0f, 0.0f, 0.0f);
+    engine::Transform* t = Target();
+    if (!t) return;
+    const glm::vec3 flat(t->position().x - from.x, 0.0f, t->position().z - from.z);
+    const float length = glm::length(flat);
+    if (!(length > 1e-4f)) return;
+    forwardAxis = flat / length;
+    sideAxis = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forwardAxis);
 }
 
 float TargetedProjectile::SidewaysSpeed(float targetX, float projectileX, float distance, float dt) {
@@ -107,8 +120,9 @@ void TargetedProjectile::onPhysicsStep() {
 void TargetedProjectile::Fly(engine::Rigidbody& body, engine::Transform* t, float dt) {
     const glm::vec3 at = body.position();
     const glm::vec3 aim = t->position();
-    const float s = SidewaysSpeed(aim.x, at.x, glm::distance(at, aim), dt);
-    const glm::vec3 delta(s * dt, dt * (Vy * 0.5f - gravity * elapse_time), Vx * 0.5f * dt);
+    const float s = SidewaysSpeed(glm::dot(aim, sideAxis), glm::dot(at, sideAxis), glm::distance(at, aim), dt);
+    const glm::vec3 delta = sideAxis * (s * dt) + glm::vec3(0.0f, dt * (Vy * 0.5f - gravity * elapse_time), 0.0f) +
+                            forwardAxis * (Vx * 0.5f * dt);
     // A kinematic body passes through static floors; the arc ends at or below the launch
     // height (by d tan(a) / 2), so a long throw would sink under the arena and never break.
     if (MoveMeetsFloor(at, delta)) {

@@ -7,8 +7,11 @@
 // The arc, for the straight-line distance d from the projectile to the target and the launch
 // angle a: launch speed v = sqrt(d * gravity / sin(2a)), Vx = v cos a, Vy = v sin a, flight time
 // d / Vx. Each physics step moves the projectile by (s dt, dt (Vy / 2 - gravity t), Vx / 2 dt) in
-// world axes: forward along +Z at half the horizontal speed, up and down on the ballistic
-// curve, and sideways on X at the homing speed s (see SidewaysSpeed) towards the target's x.
+// the throw's frame: forward at half the horizontal speed, up and down on the ballistic curve,
+// and sideways at the homing speed s (see SidewaysSpeed) towards the target. The throw's frame
+// is the world's (+Z forward, +X sideways) turned about +Y to face the target at launch: taken
+// literally in world axes, a lob at a fighter standing at smaller z would fly away from it. A
+// target straight above or below the launch point keeps the world's own frame.
 //
 // States: idle -> flying (ThrowProjectile) -> handed over (flight time over, the target gone,
 // or the next move reaching the floor) -> idle (the next step, while the target exists). One
@@ -75,11 +78,11 @@ public:
     /// 0 s, handed over at the next step) when there is no target or no distance.
     void UpdateData();
 
-    /// The sideways speed (signed, metres per second along world X) of a projectile at
-    /// `projectileX`, `distance` metres from a target at `targetX`, for a step of `dt` seconds:
-    /// 0 within kNoHomingBand on x; kFarHomingSpeed beyond kHomingRange; from kHomingRange inward
-    /// rising linearly from kEdgeHomingSpeed to kNearHomingSpeed; never passing the target's x
-    /// in one step.
+    /// The sideways speed (signed, metres per second along the throw's sideways axis, "x") of a
+    /// projectile at `projectileX`, `distance` metres from a target at `targetX`, for a step of
+    /// `dt` seconds: 0 within kNoHomingBand on x; kFarHomingSpeed beyond kHomingRange; from
+    /// kHomingRange inward rising linearly from kEdgeHomingSpeed to kNearHomingSpeed; never
+    /// passing the target's x in one step.
     static float SidewaysSpeed(float targetX, float projectileX, float distance, float dt);
 
     void onCreate() override;
@@ -95,7 +98,11 @@ private:
     void ReleaseUnfinishedFlight(bool invokeHooks);
     bool MoveMeetsFloor(const glm::vec3& from, const glm::vec3& delta) const;
 
+    void FaceTarget(const glm::vec3& from);
+
     engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::Rigidbody> projectileRB;
+    glm::vec3 forwardAxis{0.0f, 0.0f, 1.0f};  // the throw's frame, horizontal unit vectors
+    glm::vec3 sideAxis{1.0f, 0.0f, 0.0f};
     engine::physics::LayerMask floorLayers = engine::physics::LayerMask::none();
 };

@@ -141,7 +141,7 @@ TEST(TargetedProjectileHoming, SidewaysSpeedFollowsTheDistanceAndNeverPassesTheT
 TEST_F(PoisonWorld, TheLobFollowsItsComputedArcThenPhysicsTakesOverAndOnReachedFiresOnce) {
     TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f});
     SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({0.5f, 3.0f, 4.0f});  // within 1 m on x: no homing
+    target.transform().setPosition({0.0f, 3.0f, 4.0f});  // straight ahead: the throw's frame is the world's
     std::vector<Transform*> thrown, reached;
     tp->onThrowReceived.addListener([&](Transform* t) { thrown.push_back(t); });
     tp->onReached.addListener([&](Transform* t) { reached.push_back(t); });
@@ -152,7 +152,7 @@ TEST_F(PoisonWorld, TheLobFollowsItsComputedArcThenPhysicsTakesOverAndOnReachedF
     Rigidbody* ball = tp->ProjectileRB();
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(&ball->transform(), thrown[0]);
-    const float d = glm::length(glm::vec3(0.5f, 0.0f, 4.0f));
+    const float d = 4.0f;
     const float a = glm::radians(30.0f);
     const float v = std::sqrt(d * 9.8f / std::sin(2.0f * a));
     EXPECT_NEAR(tp->Vx, v * std::cos(a), 1e-4f);
@@ -183,14 +183,50 @@ TEST_F(PoisonWorld, TheLobFollowsItsComputedArcThenPhysicsTakesOverAndOnReachedF
     EXPECT_LT(ball->position().y, expected.y) << "it falls on";
 }
 
-TEST_F(PoisonWorld, AFarTargetOnTheOtherSideGetsTheSidewaysCorrectionOfItsDistance) {
+TEST_F(PoisonWorld, ATargetThatStepsAsideIsFollowedAtTheSpeedOfItsDistance) {
     TargetedProjectile* tp = MakeLauncher({0.0f, 8.0f, 0.0f});
     SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({-12.0f, 8.0f, 0.0f});
+    target.transform().setPosition({0.0f, 8.0f, 11.0f});
     Frames(1);
     tp->ThrowProjectile(&target.transform());
-    Frames(1);
-    EXPECT_NEAR(tp->ProjectileRB()->position().x, -TargetedProjectile::kFarHomingSpeed * kFrame, 1e-4f);
+    struct Case {
+        glm::vec3 targetAt;
+        bool near;       // within 10 m: 3 m/s at 10 rising to 6 m/s at 0
+        float sideways;  // otherwise, metres per second along +X
+    };
+    for (const Case& c : {Case{{-6.0f, 8.0f, 11.0f}, false, -TargetedProjectile::kFarHomingSpeed},  // 12.5 m away
+                          Case{{0.5f, 8.0f, 11.0f}, false, 0.0f},                                   // within 1 m on x
+                          Case{{4.0f, 8.0f, 6.0f}, true, 0.0f}}) {
+        target.transform().setPosition(c.targetAt);
+        const glm::vec3 before = tp->ProjectileRB()->position();
+        const float d = glm::distance(before, c.targetAt);
+        const float expected = c.near ? 3.0f + 3.0f * (10.0f - d) / 10.0f : c.sideways;
+        Frames(1);
+        EXPECT_NEAR(tp->ProjectileRB()->position().x - before.x, expected * kFrame, 1e-4f) << c.targetAt.x;
+    }
+}
+
+TEST_F(PoisonWorld, ALobGoesTowardsItsTargetWhereverItStands) {
+    struct Case {
+        glm::vec3 target;
+    };
+    for (const Case& c : {Case{{0.0f, 3.0f, 4.0f}}, Case{{0.0f, 3.0f, -4.0f}}, Case{{4.0f, 3.0f, 0.0f}},
+                          Case{{-3.0f, 3.0f, -3.0f}}}) {
+        TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f});
+        SceneObject& target = world.createObject("Target");
+        target.transform().setPosition(c.target);
+        Frames(1);
+        tp->ThrowProjectile(&target.transform());
+        while (!tp->onReachedCalledOnce) Frames(1);
+        const glm::vec3 p = tp->ProjectileRB()->position();
+        const glm::vec2 flown(p.x, p.z), wanted(c.target.x, c.target.z);
+        // Half the horizontal speed for the flight time: half the way, straight at the target.
+        EXPECT_NEAR(glm::length(flown), glm::distance(glm::vec3(0.0f, 3.0f, 0.0f), c.target) / 2.0f, 0.15f);
+        EXPECT_GT(glm::dot(glm::normalize(flown), glm::normalize(wanted)), 0.999f) << c.target.x << ", " << c.target.z;
+        world.destroyImmediate(&tp->ProjectileRB()->sceneObject());
+        world.destroyImmediate(&tp->sceneObject());
+        world.destroyImmediate(&target);
+    }
 }
 
 TEST_F(PoisonWorld, ATargetDestroyedMidFlightHandsTheProjectileToPhysicsAtOnce) {
