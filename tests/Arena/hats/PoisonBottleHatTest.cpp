@@ -19,15 +19,6 @@ using namespace hatstest;
 
 namespace {
 
-int CountAlive(World& world, const std::string& name) {
-    int n = 0;
-    world.forEachObject(true, [&](SceneObject& o) {
-        if (o.name() == name && !o.isDestroyRequested()) ++n;
-        return true;
-    });
-    return n;
-}
-
 class PoisonWorld : public HatWorld {
 protected:
     void SetUp() override {
@@ -355,7 +346,7 @@ TEST_F(PoisonWorld, ABottleBreaksIntoOnePuddleOnlyOnTheArenaFloors) {
         if (puddle) {
             EXPECT_EQ(puddle->Owner(), thrower.entity);
             EXPECT_NEAR(puddle->transform().position().x, x, 0.2f);
-            EXPECT_EQ(CountAlive(world, "PoisonPuddle"), 1) << c.floorName;
+            EXPECT_EQ(CountNamed(world, "PoisonPuddle"), 1) << c.floorName;
             world.destroyImmediate(&puddle->sceneObject());
         }
         if (SceneObject* left = bottleObject.get()) world.destroyImmediate(left);
