@@ -88,9 +88,12 @@ protected:
 
     void WaitOutCooldown(const Fighter& f) { Frames(static_cast<int>(f.fighting->attackCooldownTime / kFrame) + 2); }
 
-    /// A kinematic ball projectile (no bottle behaviour) and a thrower object carrying a
-    /// TargetedProjectile that spawns it at `spawnAt`.
-    TargetedProjectile* MakeLauncher(const glm::vec3& spawnAt) {
+    /// A kinematic ball projectile (no bottle behaviour), a thrower object carrying a
+    /// TargetedProjectile that spawns it at `spawnAt`, and its target, a bare object at
+    /// `targetAt` (Target()); `reached` counts its onReached.
+    TargetedProjectile* MakeLauncher(const glm::vec3& spawnAt, const glm::vec3& targetAt) {
+        SceneObject& target = world.createObject("Target");
+        target.transform().setPosition(targetAt);
         SceneObject& o = world.createObject("Launcher");
         o.setActive(false);
         SceneObject& spawn = world.createObject("Spawn", &o.transform());
@@ -100,9 +103,12 @@ protected:
         tp->projectilePrefab = Template::fromText(R"({"name": "Ball", "components": [
             {"type": "Rigidbody", "mass": 0.5, "isKinematic": true}, {"type": "SphereCollider", "radius": 0.1}]})",
                                                   "ball.json");
+        tp->SetTarget(&target.transform());
+        tp->onReached.addListener([this](Transform*) { ++reached; });
         o.setActive(true);
         return tp;
     }
+    int reached = 0;
 };
 
 }  // namespace
@@ -130,14 +136,13 @@ TEST(TargetedProjectileHoming, SidewaysSpeedFollowsTheDistanceAndNeverPassesTheT
 }
 
 TEST_F(PoisonWorld, TheLobFollowsItsComputedArcThenPhysicsTakesOverAndOnReachedFiresOnce) {
-    TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f});
-    SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({0.0f, 3.0f, 4.0f});  // straight ahead: the throw's frame is the world's
-    std::vector<Transform*> thrown, reached;
+    // Straight ahead: the throw's frame is the world's.
+    TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f}, {0.0f, 3.0f, 4.0f});
+    std::vector<Transform*> thrown, reachedWith;
     tp->onThrowReceived.addListener([&](Transform* t) { thrown.push_back(t); });
-    tp->onReached.addListener([&](Transform* t) { reached.push_back(t); });
+    tp->onReached.addListener([&](Transform* t) { reachedWith.push_back(t); });
     Frames(1);
-    tp->ThrowProjectile(&target.transform());
+    tp->ThrowProjectile();  // at the target set before
 
     ASSERT_EQ(thrown.size(), 1u);
     Rigidbody* ball = tp->ProjectileRB();
@@ -157,29 +162,28 @@ TEST_F(PoisonWorld, TheLobFollowsItsComputedArcThenPhysicsTakesOverAndOnReachedF
     for (int i = 0; i < steps; ++i) {
         expected += glm::vec3(0.0f, kFrame * (tp->Vy * 0.5f - 9.8f * (kFrame * static_cast<float>(i))), tp->Vx * 0.5f * kFrame);
         Frames(1);
-        ASSERT_TRUE(reached.empty()) << "step " << i;
+        ASSERT_EQ(reached, 0) << "step " << i;
     }
     EXPECT_NEAR(ball->position().x, expected.x, 1e-3f);
     EXPECT_NEAR(ball->position().y, expected.y, 1e-3f);
     EXPECT_NEAR(ball->position().z, expected.z, 1e-3f);
     Frames(1);
-    ASSERT_EQ(reached.size(), 1u);
-    EXPECT_EQ(reached[0], &ball->transform());
+    ASSERT_EQ(reached, 1);
+    EXPECT_EQ(reachedWith[0], &ball->transform());
     EXPECT_FALSE(ball->isKinematic) << "gravity and collisions take over";
     EXPECT_TRUE(tp->onReachedCalledOnce);
     Frames(1);
     EXPECT_FALSE(tp->simulate) << "the target still exists: the flight is over";
     Frames(20);
-    EXPECT_EQ(reached.size(), 1u);
+    EXPECT_EQ(reached, 1);
     EXPECT_LT(ball->position().y, expected.y) << "it falls on";
 }
 
 TEST_F(PoisonWorld, ATargetThatStepsAsideIsFollowedAtTheSpeedOfItsDistance) {
-    TargetedProjectile* tp = MakeLauncher({0.0f, 8.0f, 0.0f});
-    SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({0.0f, 8.0f, 11.0f});
+    TargetedProjectile* tp = MakeLauncher({0.0f, 8.0f, 0.0f}, {0.0f, 8.0f, 11.0f});
+    Transform& target = *tp->Target();
     Frames(1);
-    tp->ThrowProjectile(&target.transform());
+    tp->ThrowProjectile();
     struct Case {
         glm::vec3 targetAt;
         bool near;       // within 10 m: 3 m/s at 10 rising to 6 m/s at 0
@@ -188,7 +192,7 @@ TEST_F(PoisonWorld, ATargetThatStepsAsideIsFollowedAtTheSpeedOfItsDistance) {
     for (const Case& c : {Case{{-6.0f, 8.0f, 11.0f}, false, -TargetedProjectile::kFarHomingSpeed},  // 12.5 m away
                           Case{{0.5f, 8.0f, 11.0f}, false, 0.0f},                                   // within 1 m on x
                           Case{{4.0f, 8.0f, 6.0f}, true, 0.0f}}) {
-        target.transform().setPosition(c.targetAt);
+        target.setPosition(c.targetAt);
         const glm::vec3 before = tp->ProjectileRB()->position();
         const float d = glm::distance(before, c.targetAt);
         const float expected = c.near ? 3.0f + 3.0f * (10.0f - d) / 10.0f : c.sideways;
@@ -203,11 +207,10 @@ TEST_F(PoisonWorld, ALobGoesTowardsItsTargetWhereverItStands) {
     };
     for (const Case& c : {Case{{0.0f, 3.0f, 4.0f}}, Case{{0.0f, 3.0f, -4.0f}}, Case{{4.0f, 3.0f, 0.0f}},
                           Case{{-3.0f, 3.0f, -3.0f}}}) {
-        TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f});
-        SceneObject& target = world.createObject("Target");
-        target.transform().setPosition(c.target);
+        TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f}, c.target);
+        SceneObject& target = tp->Target()->sceneObject();
         Frames(1);
-        tp->ThrowProjectile(&target.transform());
+        tp->ThrowProjectile();
         while (!tp->onReachedCalledOnce) Frames(1);
         const glm::vec3 p = tp->ProjectileRB()->position();
         const glm::vec2 flown(p.x, p.z), wanted(c.target.x, c.target.z);
@@ -221,16 +224,12 @@ TEST_F(PoisonWorld, ALobGoesTowardsItsTargetWhereverItStands) {
 }
 
 TEST_F(PoisonWorld, ATargetDestroyedMidFlightHandsTheProjectileToPhysicsAtOnce) {
-    TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f});
-    SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({0.0f, 3.0f, 8.0f});
-    int reached = 0;
-    tp->onReached.addListener([&](Transform*) { ++reached; });
+    TargetedProjectile* tp = MakeLauncher({0.0f, 3.0f, 0.0f}, {0.0f, 3.0f, 8.0f});
     Frames(1);
-    tp->ThrowProjectile(&target.transform());
+    tp->ThrowProjectile();
     Frames(5);
     ASSERT_EQ(reached, 0);
-    world.destroy(&target);
+    world.destroy(&tp->Target()->sceneObject());
     Frames(1);  // the end of that frame removes the target
     Frames(1);
     EXPECT_EQ(reached, 1);
@@ -241,16 +240,12 @@ TEST_F(PoisonWorld, ATargetDestroyedMidFlightHandsTheProjectileToPhysicsAtOnce) 
 
 TEST_F(PoisonWorld, NoProjectileIsLeftHangingInTheAir) {
     // A second throw before the first landed, and the thrower going away mid-flight.
-    TargetedProjectile* tp = MakeLauncher({0.0f, 6.0f, 0.0f});
-    SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({0.0f, 6.0f, 12.0f});
-    int reached = 0;
-    tp->onReached.addListener([&](Transform*) { ++reached; });
+    TargetedProjectile* tp = MakeLauncher({0.0f, 6.0f, 0.0f}, {0.0f, 6.0f, 12.0f});
     Frames(1);
-    tp->ThrowProjectile(&target.transform());
+    tp->ThrowProjectile();
     Rigidbody* first = tp->ProjectileRB();
     Frames(5);
-    tp->ThrowProjectile(&target.transform());
+    tp->ThrowProjectile();
     Rigidbody* second = tp->ProjectileRB();
     EXPECT_NE(first, second);
     EXPECT_FALSE(first->isKinematic) << "the earlier flight is handed over before the next";
@@ -267,15 +262,13 @@ TEST_F(PoisonWorld, NoProjectileIsLeftHangingInTheAir) {
 TEST_F(PoisonWorld, ALongThrowEndsOnTheFloorAndBreaksInsteadOfSinkingThroughIt) {
     // The arc ends d tan(30) / 2 below the launch height: 6 m below it for a 20 m throw.
     Fighter thrower = Spawn("Thrower", 1, {0.0f, 0.0f, -8.0f});
-    TargetedProjectile* tp = MakeLauncher({0.0f, 2.0f, -8.0f});
+    TargetedProjectile* tp = MakeLauncher({0.0f, 2.0f, -8.0f}, {0.0f, 0.0f, 12.0f});
     tp->projectilePrefab = Template::load("templates/hats/PoisonBottleProjectile.json");
-    SceneObject& target = world.createObject("Target");
-    target.transform().setPosition({0.0f, 0.0f, 12.0f});
     tp->onThrowReceived.addListener([&](Transform* t) {
         t->sceneObject().getComponent<PoisonBottleProjectile>()->SetThrower(thrower.entity);
     });
     Frames(1);
-    tp->ThrowProjectile(&target.transform());
+    tp->ThrowProjectile();
     for (int i = 0; i < 150 && !Puddle(); ++i) Frames(1);
     PoisonPuddle* puddle = Puddle();
     ASSERT_NE(puddle, nullptr) << "the bottle broke on the arena floor";
