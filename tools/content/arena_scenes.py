@@ -27,12 +27,9 @@ SHELL = ["Lighting", "Main Camera", "Cameras", "CameraManager", "Music", "UI", "
 # UI canvases rebuilt per arena (the rest of the UI is shell).
 ARENA_CANVASES = ["HUD", "GameOver", "LevelComplete", "Funds"]
 
+# Every hat type the level tables name; each has its template in templates/hats/<type>.json.
 HATS = ["HammerHat", "FireHat", "AirPushHat", "DigHat", "JumpSmashHat", "ArrowsHat", "BombsRollHat", "AxeThrowHat",
-        "BoomerangHat", "SawsHat", "TelekinesisHat"]
-# Hat types the level tables name that have no template of their own yet: their pickups hand
-# out the nearest existing hat, so that every level has hats to fight with (a level whose only
-# hat had no template would lay out no pickups, and its opponents would never fight).
-STAND_IN_HATS = {"PoisonBottleHat": "FireHat"}
+        "BoomerangHat", "SawsHat", "TelekinesisHat", "PoisonBottleHat"]
 
 # Per arena: floor [width, depth] in metres; edges and obstacles as (name, position, size, colour).
 LAYOUTS = [
@@ -181,8 +178,7 @@ def session(layout):
                                 {"color": "#1ABC9C"}],
              "defeatedEnemyCountText": "/UI/HUD/Defeated/Count",
              "unlockableImgeImageDataList": unlock_pictures(),
-             "hatPrefabs": [{"hatType": h, "hatPrefab": "templates/hats/%s.json" % h} for h in HATS] +
-                           [{"hatType": h, "hatPrefab": "templates/hats/%s.json" % t} for h, t in STAND_IN_HATS.items()],
+             "hatPrefabs": [{"hatType": h, "hatPrefab": "templates/hats/%s.json" % h} for h in HATS],
              # A win: the unlock screen takes the level's progress, then shows in place of the HUD.
              "onGameEnd": [{"target": "/UI/LevelComplete/Unlock", "component": "ItemUnlockCanvas",
                             "method": "TakeSessionProgress"},
