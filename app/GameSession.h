@@ -3,7 +3,10 @@
 // serves the window, the headless runner and screenshot runs; only the frame source differs.
 
 #include <memory>
+#include <optional>
 
+#include "FocusPause.h"
+#include "LevelSave.h"
 #include "RunOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
@@ -32,7 +35,10 @@ public:
 private:
     RunOptions options_;
     engine::render::Window* window_;
+    LevelSave levelSave_;  // outlives the world, which reads and writes the save through it
+    std::optional<FocusPause> focusPause_;  // window runs only
     engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
     bool autopilotRefused_ = false;  // start() then fails: nothing runs
+    bool levelSaveRefused_ = false;  // --level could not be set up: start() fails
 };

@@ -33,6 +33,7 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("scaleMode", &Canvas::scaleMode)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("followOrientation", &Canvas::followOrientation)
         .field("scaleFactor", &Canvas::scaleFactor);
 
     registry.component<UiRect>("UiRect")

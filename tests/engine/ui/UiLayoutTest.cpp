@@ -73,6 +73,30 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
     EXPECT_FLOAT_EQ(canvas.computeScaleFactor({720, 1280}), 2.0f);
 }
 
+TEST(CanvasScale, AReferenceThatFollowsOrientationTurnsWithTheScreen) {
+    struct Case {
+        glm::vec2 screen;
+        float match;
+        float expected;
+    };
+    // Reference 1080 x 1920, read as 1920 x 1080 on a landscape screen.
+    const Case cases[] = {
+        {{540, 960}, 0.0f, 0.5f},
+        {{960, 540}, 0.0f, 0.5f},               // width-matched, yet the short side still fits
+        {{960, 540}, 1.0f, 0.5f},
+        {{1280, 540}, 0.0f, 1280.0f / 1920.0f},  // an ultra-wide window: the long side leads
+        {{1080, 1080}, 0.0f, 1.0f},              // square reads as portrait: no turn
+    };
+    Canvas canvas;
+    canvas.followOrientation = true;
+    for (const Case& c : cases) {
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas.computeScaleFactor(c.screen), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    }
+    canvas.referenceResolution = {1920, 1080};  // a landscape reference turns on a portrait screen
+    EXPECT_NEAR(canvas.computeScaleFactor({540, 960}), 0.5f, 1e-4f);
+}
+
 TEST(UiLayout, CornerWidgetsStayInTheirCornersOnPhonesAndTablets) {
     UiTestWorld t;
     SceneObject& root = t.canvas("HUD");
