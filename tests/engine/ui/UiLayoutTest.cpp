@@ -2,6 +2,7 @@
 
 #include "UiTestWorld.h"
 #include "engine/core/Layers.h"
+#include "engine/ui/UiLandscapeRect.h"
 
 #include <cmath>
 
@@ -95,6 +96,45 @@ TEST(CanvasScale, AReferenceThatFollowsOrientationTurnsWithTheScreen) {
     }
     canvas.referenceResolution = {1920, 1080};  // a landscape reference turns on a portrait screen
     EXPECT_NEAR(canvas.computeScaleFactor({540, 960}), 0.5f, 1e-4f);
+}
+
+TEST(UiLayout, ALandscapePlacementTakesOverWhileTheScreenIsWiderThanTall) {
+    UiTestWorld t({540, 960});
+    SceneObject& root = t.canvas("Menu");
+    root.getComponent<Canvas>()->followOrientation = true;
+    SceneObject& hint = t.world.createObject("Hint", &root.transform());
+    hint.setActive(false);
+    UiRect* rect = hint.addComponent<UiRect>();
+    rect->placeAt({0.5f, 0.22f}, {0.0f, 0.0f}, {1000.0f, 160.0f});
+    rect->pivot = {0.5f, 0.5f};
+    auto* landscape = hint.addComponent<UiLandscapeRect>();
+    landscape->anchorMin = landscape->anchorMax = {0.5f, 0.4f};  // only the anchors move
+    hint.setActive(true);
+
+    struct Step {
+        glm::ivec2 screen;
+        glm::vec2 centre;  // pixels
+    };
+    // 1000 x 160 units at half scale: 500 x 80 pixels, centred on the anchor point.
+    const Step steps[] = {{{540, 960}, {270.0f, 0.22f * 960.0f}},
+                          {{960, 540}, {480.0f, 0.4f * 540.0f}},
+                          {{540, 960}, {270.0f, 0.22f * 960.0f}}};
+    for (const Step& s : steps) {
+        t.input.state().setScreenSize(s.screen);
+        t.frame();
+        const PixelRect r = rect->screenRect();
+        EXPECT_NEAR(r.center().x, s.centre.x, 0.01f) << s.screen.x << "x" << s.screen.y;
+        EXPECT_NEAR(r.center().y, s.centre.y, 0.01f) << s.screen.x << "x" << s.screen.y;
+        EXPECT_NEAR(r.size().x, 500.0f, 0.01f) << "the size was left out, so it stays";
+    }
+
+    // A screen turned while the widget was hidden is placed before it is next laid out.
+    hint.setActive(false);
+    t.input.state().setScreenSize({960, 540});
+    t.frame();
+    hint.setActive(true);
+    t.ui.layout();
+    EXPECT_NEAR(rect->screenRect().center().y, 0.4f * 540.0f, 0.01f);
 }
 
 TEST(UiLayout, CornerWidgetsStayInTheirCornersOnPhonesAndTablets) {
