@@ -29,6 +29,9 @@ public:
     void present();
     bool screenshot(const std::string& path);
     bool autopilotFinished();
+    /// True while the match is paused because the player turned away from the window: the
+    /// window loop may then wait for events instead of drawing frames nobody sees.
+    bool awayFromWindow() const { return focusPause_ && focusPause_->pausedByFocus(); }
 
     engine::World& world() { return *world_; }
 
