@@ -3,7 +3,10 @@
 // serves the window, the headless runner and screenshot runs; only the frame source differs.
 
 #include <memory>
+#include <optional>
 
+#include "FocusPause.h"
+#include "LevelSave.h"
 #include "RunOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
@@ -26,13 +29,19 @@ public:
     void present();
     bool screenshot(const std::string& path);
     bool autopilotFinished();
+    /// True while the match is paused because the player turned away from the window: the
+    /// window loop may then wait for events instead of drawing frames nobody sees.
+    bool awayFromWindow() const { return focusPause_ && focusPause_->pausedByFocus(); }
 
     engine::World& world() { return *world_; }
 
 private:
     RunOptions options_;
     engine::render::Window* window_;
+    LevelSave levelSave_;  // outlives the world, which reads and writes the save through it
+    std::optional<FocusPause> focusPause_;  // window runs only
     engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
     bool autopilotRefused_ = false;  // start() then fails: nothing runs
+    bool levelSaveRefused_ = false;  // --level could not be set up: start() fails
 };

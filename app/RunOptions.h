@@ -14,4 +14,5 @@ struct RunOptions {
     int height = 960;
     std::string screenshot;            // write the last frame as PNG (renders offscreen)
     std::string autopilot;             // a scripted-input JSON file played from the first frame
+    int level = 0;                     // > 0: start at this level on a temporary save (LevelSave.h)
 };

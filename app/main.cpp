@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
     // Explicit ranges: CLI11's sign checks report their bound as the whole of the largest double.
     app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
-    app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
+    app.add_option("--frames", options.frames, "Frames to run (headless and screenshots; 0 in a window: until closed)")
         ->check(CLI::Range(0, INT_MAX));
     std::string seedText;
     app.add_option("--seed", seedText, "Seed of the run's random numbers (0 to 2^64 - 1)")
@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     app.add_option("--width", options.width, "Window or screenshot width in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--height", options.height, "Window or screenshot height in pixels")->check(CLI::Range(1, 16384));
     app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as PNG");
+    app.add_option("--level", options.level, "Start at this level on a temporary save (the real save is untouched)")
+        ->check(CLI::Range(1, INT_MAX));
     app.add_option("--autopilot", options.autopilot, "Scripted input (JSON) played from the first frame")->check(CLI::ExistingFile);
     bool windowFramesGiven = false;
     app.callback([&] { windowFramesGiven = app.count("--frames") > 0; });
