@@ -17,6 +17,8 @@
 
 GameSession::GameSession(const RunOptions& options, engine::render::Window* window) : options_(options), window_(window) {
     engine::setContentRoot(options_.contentDir);
+    // Before the world exists: its save manager reads the file of the directory set here.
+    if (options_.level > 0 && !levelSave_.begin(options_.level)) levelSaveRefused_ = true;
     // A rumble device where there is one (phones, game pads); otherwise plays are logged.
     if (window_) haptics_.openDefaultDevice();
     RegisterAllTypes(engine::TypeRegistry::instance());
@@ -27,6 +29,7 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
 
     auto& input = world_->getOrAddSystem<engine::input::InputSystem>();
     if (window_) {
+        focusPause_.emplace(SDL_GetWindowID(window_->sdlWindow()));
         world_->getOrAddSystem<engine::render::RenderSystem>(*window_);
         const glm::ivec2 size = window_->drawableSize();
         input.state().setScreenSize(glm::vec2(size));
@@ -54,7 +57,7 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::start() {
-    if (autopilotRefused_) return false;
+    if (autopilotRefused_ || levelSaveRefused_) return false;
     if (!world_->scenes().loadBuildList()) return false;
     if (!options_.record.empty()) {
         // Before the first scene: its set-up reads the save file and may write it.
@@ -76,7 +79,11 @@ void GameSession::frame(float seconds) {
     // pressed-this-frame and released-this-frame flags, so a click between two frames would
     // never reach a button.
     input.advance(seconds);
-    if (window_) window_->pollEvents([&input](const SDL_Event& e) { input.handleEvent(e); });
+    if (window_)
+        window_->pollEvents([this, &input](const SDL_Event& e) {
+            input.handleEvent(e);
+            focusPause_->handleEvent(e);
+        });
     world_->tick(seconds);
     haptics_.update(seconds);
 }

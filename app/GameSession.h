@@ -3,7 +3,10 @@
 // serves the window, the headless runner and screenshot runs; only the frame source differs.
 
 #include <memory>
+#include <optional>
 
+#include "FocusPause.h"
+#include "LevelSave.h"
 #include "RunOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
@@ -32,14 +35,20 @@ public:
     /// With `record` set: prints the final state and writes the replay file (once; the
     /// destructor does it for a run that did not). False when the file could not be written.
     bool finishRecording();
+    /// True while the match is paused because the player turned away from the window: the
+    /// window loop may then wait for events instead of drawing frames nobody sees.
+    bool awayFromWindow() const { return focusPause_ && focusPause_->pausedByFocus(); }
 
     engine::World& world() { return *world_; }
 
 private:
     RunOptions options_;
     engine::render::Window* window_;
+    LevelSave levelSave_;  // outlives the world, which reads and writes the save through it
+    std::optional<FocusPause> focusPause_;  // window runs only
     engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
     bool autopilotRefused_ = false;  // start() then fails: nothing runs
     bool recording_ = false;         // start() began recording; finishRecording() has not run
+    bool levelSaveRefused_ = false;  // --level could not be set up: start() fails
 };

@@ -14,6 +14,7 @@ struct RunOptions {
     int height = 960;
     std::string screenshot;            // write the last frame as PNG (renders offscreen)
     std::string autopilot;             // a scripted-input JSON file played from the first frame
+    int level = 0;                     // > 0: start at this level on a temporary save (LevelSave.h)
     std::string record;                // write the run's replay file here when it ends
     std::string replay;                // play this replay file back headless instead of a run
 };

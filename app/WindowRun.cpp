@@ -9,6 +9,10 @@
 #include "HeadlessRun.h"
 #include "engine/render/Window.h"
 
+namespace {
+constexpr int kAwayWaitMilliseconds = 100;
+}  // namespace
+
 int runWindow(const RunOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "hatarena: SDL could not start (%s); running headless\n", SDL_GetError());
@@ -33,6 +37,9 @@ int runWindow(const RunOptions& options) {
             for (int frame = 0; !window->closeRequested() && !session.recordingFull() &&
                                 (options.frames == 0 || frame < options.frames);
                  ++frame) {
+                // Minimised or in the background: no frames until something happens (at most
+                // 0.1 s apart, so a close request is still seen). The event stays queued.
+                if (session.awayFromWindow()) SDL_WaitEventTimeout(nullptr, kAwayWaitMilliseconds);
                 const uint64_t now = SDL_GetPerformanceCounter();
                 // A stall (window dragged, app in the background) must not become one huge step.
                 const float seconds = std::min(0.1f, static_cast<float>(static_cast<double>(now - last) / frequency));

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
     // Explicit ranges: CLI11's sign checks report their bound as the whole of the largest double.
     auto* scene = app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
-    auto* frames = app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
+    auto* frames = app.add_option("--frames", options.frames, "Frames to run (headless and screenshots; 0 in a window: until closed)")
         ->check(CLI::Range(0, INT_MAX));
     std::string seedText;
     auto* seed = app.add_option("--seed", seedText, "Seed of the run's random numbers (0 to 2^64 - 1)")
@@ -41,13 +41,15 @@ int main(int argc, char** argv) {
     auto* width = app.add_option("--width", options.width, "Window or screenshot width in pixels")->check(CLI::Range(1, 16384));
     auto* height = app.add_option("--height", options.height, "Window or screenshot height in pixels")->check(CLI::Range(1, 16384));
     auto* screenshot = app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as PNG");
+    auto* level = app.add_option("--level", options.level, "Start at this level on a temporary save (the real save is untouched)")
+                      ->check(CLI::Range(1, INT_MAX));
     auto* autopilot = app.add_option("--autopilot", options.autopilot, "Scripted input (JSON) played from the first frame")
                           ->check(CLI::ExistingFile);
     auto* record = app.add_option("--record", options.record, "Write the run's replay file (its input and final state)");
     // A replay runs what its file says: options that would change the run are refused with it.
     app.add_option("--replay", options.replay, "Play a replay file back headless and check its final state")
         ->check(CLI::ExistingFile)
-        ->excludes(scene, frames, seed, width, height, screenshot, autopilot, record);
+        ->excludes(scene, frames, seed, width, height, screenshot, level, autopilot, record);
     bool windowFramesGiven = false;
     app.callback([&] { windowFramesGiven = app.count("--frames") > 0; });
     CLI11_PARSE(app, argc, argv);

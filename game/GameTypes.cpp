@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "Arena/HatStaminaGauge.h"
 #include "Arena/HatTypes.h"
 #include "Arena/OpponentTypes.h"
 #include "Arena/SessionTypes.h"
@@ -9,10 +10,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "GameFramework/ClickerModule/ClickerTypes.h"
 #include "GameFramework/EC/Fighting/FightingAndPropTypes.h"
+#include "GameFramework/FighterFramer.h"
 #include "GameFramework/EC/Life/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/Movement/MovementTypes.h"
 #include "GameFramework/Effectors/EffectorTypes.h"
 #include "GameFramework/FrameworkTypes.h"
+#include "GameFramework/UI/ScreenSound.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/EC/InputTranslation/InputTypes.h"
 #include "GameFramework/POI/POITypes.h"
@@ -34,6 +37,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::POI::RegisterPOITypes(registry);
     GameFramework::registerSaveManagerTypes(registry);
     GameFramework::RegisterShellTypes(registry);
+    GameFramework::registerFighterFramerTypes(registry);
+    GameFramework::UI::registerScreenSoundTypes(registry);
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
@@ -42,6 +47,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
+    registerHatStaminaGaugeTypes(registry);
     RegisterOpponentTypes(registry);
     RegisterSessionTypes(registry);
     RegisterUnlockTypes(registry);

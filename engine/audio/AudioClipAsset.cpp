@@ -78,7 +78,7 @@ AudioClipRef renamed(AudioClipRef clip, const std::string& name) {
     return AudioClip::fromFloat(name, clip->channels(), clip->sampleRate(), std::move(samples));
 }
 
-constexpr const char* kKinds = "hit, whoosh, explosion, jingle, tone";
+constexpr const char* kKinds = "hit, whoosh, explosion, jingle, music, tone";
 
 AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
     const auto kindIt = j.find("generate");
@@ -91,7 +91,7 @@ AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
     }
     const std::string kind = kindIt->get<std::string>();
     const bool preset = kind == "hit" || kind == "whoosh" || kind == "explosion";
-    if (!preset && kind != "jingle" && kind != "tone") {
+    if (!preset && kind != "jingle" && kind != "music" && kind != "tone") {
         ctx.atField("generate", [&] {
             ctx.error("unknown generated sound \"" + kind + "\" (one of: " + kKinds + ")");
             return false;
@@ -136,6 +136,7 @@ AudioClipRef generateFromDescription(const Json& j, LoadContext& ctx) {
     else if (kind == "whoosh") clip = makeWhooshSound(seed);
     else if (kind == "explosion") clip = makeExplosionSound(seed);
     else if (kind == "jingle") clip = makeJingle();
+    else if (kind == "music") clip = makeMusicLoop();
     else clip = generateClip(name, tone);  // logs the setting out of range when it fails
     clip = renamed(std::move(clip), name);
     if (!clip) {

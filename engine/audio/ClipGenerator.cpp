@@ -176,5 +176,30 @@ std::shared_ptr<AudioClip> makeJingle() {
     return concatenateClips("Jingle", parts);
 }
 
+std::shared_ptr<AudioClip> makeMusicLoop() {
+    // Each chord's root, third, fifth and octave, up and down: eight eighth notes a bar.
+    constexpr float kEighthSeconds = 0.25f;  // 120 beats a minute
+    const float chords[4][4] = {{261.63f, 329.63f, 392.0f, 523.25f},   // C
+                                {196.0f, 246.94f, 293.66f, 392.0f},    // G
+                                {220.0f, 261.63f, 329.63f, 440.0f},    // Am
+                                {174.61f, 220.0f, 261.63f, 349.23f}};  // F
+    const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+    std::vector<std::shared_ptr<const AudioClip>> parts;
+    parts.reserve(32);
+    for (const auto& chord : chords) {
+        for (int step : order) {
+            ToneSettings s;
+            s.waveform = Waveform::Triangle;
+            s.frequency = chord[step];
+            s.duration = kEighthSeconds;
+            s.amplitude = 0.3f;
+            // Every note ends at zero, so the loop's seam is as clean as the notes' own.
+            s.envelope = {0.01f, 0.08f, 0.5f, 0.06f};
+            parts.push_back(generateClip("note", s));
+        }
+    }
+    return concatenateClips("Music", parts);
+}
+
 }  // namespace engine::audio
 

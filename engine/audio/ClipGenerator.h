@@ -51,5 +51,8 @@ std::shared_ptr<AudioClip> makeHitSound(uint32_t seed = 1);        // short nois
 std::shared_ptr<AudioClip> makeWhooshSound(uint32_t seed = 1);     // filtered noise swell, 0.35 s
 std::shared_ptr<AudioClip> makeExplosionSound(uint32_t seed = 1);  // low rumble with a falling tone, 1.2 s
 std::shared_ptr<AudioClip> makeJingle();                           // rising four-note arpeggio, 0.6 s
+/// Background music that loops without a seam: four bars of arpeggiated chords (C, G, Am, F) at
+/// 120 beats a minute, eighth notes, 8 s. Quieter than the effects (peak 0.3).
+std::shared_ptr<AudioClip> makeMusicLoop();
 
 }  // namespace engine::audio

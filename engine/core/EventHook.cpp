@@ -37,6 +37,21 @@ bool bindHookCall(HookCall& call, SceneObject& object) {
     return false;
 }
 
+namespace {
+/// The live component the call runs on, bound again by type when the bound one is gone; null
+/// when its target or every component of its type is gone.
+Component* liveComponent(HookCall& call) {
+    SceneObject* target = call.target.get();
+    if (!target || !call.componentType) return nullptr;
+    Component* component = call.component.get();
+    if (!component || component->isDestroyRequested() || &component->sceneObject() != target) {
+        if (!bindHookCall(call, *target)) return nullptr;
+        component = call.component.get();
+    }
+    return component;
+}
+}  // namespace
+
 void invokeHookCall(HookCall& call) {
     SceneObject* target = call.target.get();
     if (!target) return;
@@ -45,12 +60,16 @@ void invokeHookCall(HookCall& call) {
         target->setActive(std::holds_alternative<bool>(call.argument) && std::get<bool>(call.argument));
         return;
     }
-    Component* component = call.component.get();
-    if (!component || component->isDestroyRequested() || &component->sceneObject() != target) {
-        if (!bindHookCall(call, *target)) return;
-        component = call.component.get();
+    Component* component = liveComponent(call);
+    if (!component) return;
+    if (call.argumentSource.empty()) {
+        call.boundMethod->call(component, call.argument);
+        return;
     }
-    call.boundMethod->call(component, call.argument);
+    HookCall& source = call.argumentSource.front();
+    Component* asked = liveComponent(source);
+    if (!asked || !source.boundMethod->answer) return;
+    call.boundMethod->call(component, source.boundMethod->answer(asked));
 }
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 // A call is bound when its data is loaded: the component type and the method's callable are
 // looked up by name once, and the component on the target once the target is resolved, so an
 // invocation runs the method without looking anything up by name.
+//
+// A call's argument is either a constant or the answer of another bound call, asked at each
+// invocation ({"argument": {"resultOf": {"target": ..., "component": ..., "method": ...}}}): the
+// hat's throw goes at whatever the hat names as its target at that moment.
 
 #include <memory>
 #include <string>
@@ -33,6 +37,8 @@ struct HookCall {
     /// resolved and bound again (by type) when that component is gone.
     Ref<Component> component;
     std::shared_ptr<const MethodInfo> boundMethod;
+    /// Empty, or the one call whose answer is the argument (it replaces `argument`).
+    std::vector<HookCall> argumentSource;
 
     /// "SceneObject" or the component type's name, and the method's name (for messages).
     const std::string& componentTypeName() const;
@@ -41,7 +47,8 @@ struct HookCall {
 
 /// Binds `call` to the first live component of its type on `object`; false when there is none.
 bool bindHookCall(HookCall& call, SceneObject& object);
-/// Runs one bound call; a missing target is skipped silently (it was destroyed).
+/// Runs one bound call; a missing target is skipped silently (it was destroyed), and so is a
+/// call whose argument source's target is missing.
 void invokeHookCall(HookCall& call);
 
 template <class... Args>

@@ -328,6 +328,7 @@ struct CompiledHookCalls {
     struct Site {
         std::string target;
         std::optional<std::string> argumentPath;  // an object argument
+        std::optional<std::string> sourceTarget;  // the target of the call answering the argument
         std::string where;
     };
     std::vector<HookCall> calls;  // bound to type, method and constant argument; no targets yet
@@ -378,6 +379,36 @@ bool compileHookArgument(const Json* arg, HookArgumentKind wanted, HookCall& cal
     return false;
 }
 
+// {"resultOf": {"target": path, "component": type, "method": name}}: a method of no parameter
+// whose answer fits the argument the call takes.
+bool compileArgumentSource(const Json& arg, HookArgumentKind wanted, HookCall& call, CompiledHookCalls::Site& site,
+                           LoadContext& ctx) {
+    const auto it = arg.find("resultOf");
+    const Json* c = it != arg.end() ? &*it : nullptr;
+    if (arg.size() != 1 || !c || !c->is_object() || !c->contains("target") || !(*c)["target"].is_string() ||
+        !c->contains("method") || !(*c)["method"].is_string() || (c->contains("argument") && !(*c)["argument"].is_null())) {
+        ctx.error("\"argument\" must be a value or {\"resultOf\": {\"target\": path, \"component\": type, "
+                  "\"method\": name}} with no argument of its own");
+        return false;
+    }
+    HookCall source;
+    if (!compileHookMethod(*c, source, ctx)) return false;
+    if (!source.method || !source.method->answer) {
+        ctx.error(source.componentTypeName() + "." + source.methodName() + " answers nothing, so it cannot give " +
+                  call.methodName() + " its argument");
+        return false;
+    }
+    const HookArgumentKind answer = source.method->result;
+    if (answer != wanted && !(wanted == HookArgumentKind::Float && answer == HookArgumentKind::Int)) {
+        ctx.error(source.componentTypeName() + "." + source.methodName() + " answers " + hookArgumentKindName(answer) +
+                  " but " + call.methodName() + " takes " + hookArgumentKindName(wanted));
+        return false;
+    }
+    site.sourceTarget = (*c)["target"].get<std::string>();
+    call.argumentSource.push_back(std::move(source));
+    return true;
+}
+
 bool compileHookCall(const Json& c, HookCall& call, CompiledHookCalls::Site& site, LoadContext& ctx) {
     // {"target": "/UI", "component": "UIManager", "method": "ShowCanvas", "argument": 3}
     if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c["method"].is_string()) {
@@ -388,7 +419,9 @@ bool compileHookCall(const Json& c, HookCall& call, CompiledHookCalls::Site& sit
     if (!wanted) return false;
     bool ok = true;
     const Json* arg = c.contains("argument") ? &c["argument"] : nullptr;
-    if (!compileHookArgument(arg, *wanted, call, site)) {
+    if (arg && arg->is_object() && *wanted != HookArgumentKind::None) {
+        ok = compileArgumentSource(*arg, *wanted, call, site, ctx);
+    } else if (!compileHookArgument(arg, *wanted, call, site)) {
         ctx.error(std::string("\"argument\" must be ") + hookArgumentKindName(*wanted) + " for " + call.methodName());
         ok = false;
     }
@@ -430,8 +463,25 @@ void checkHookTargets(const CompiledHookCalls& compiled, LoadContext& ctx) {
             return acceptsHookTarget(type, target, whyNot);
         }, site.where);
         if (site.argumentPath) ctx.checkReference(*site.argumentPath, {}, site.where);
+        if (site.sourceTarget) {
+            const TypeInfo* asked = compiled.calls[i].argumentSource.front().componentType;
+            ctx.checkReference(*site.sourceTarget, [asked](const ObjectPrototype& target, std::string& whyNot) {
+                return acceptsHookTarget(asked, target, whyNot);
+            }, site.where);
+        }
     }
 }
+
+namespace {
+LoadContext::Assign assignHookTarget(HookCall* call) {
+    return [call](SceneObject* o, std::string& whyNot) {
+        call->target = Ref<SceneObject>(o);
+        if (!o || !call->componentType || bindHookCall(*call, *o)) return true;
+        whyNot = "has no " + call->componentType->name;
+        return false;
+    };
+}
+}  // namespace
 
 void bindHookCalls(const CompiledHookCalls& compiled, std::vector<HookCall>& calls, LoadContext& ctx,
                    bool compiledOutlivesLoad) {
@@ -439,26 +489,24 @@ void bindHookCalls(const CompiledHookCalls& compiled, std::vector<HookCall>& cal
     for (size_t i = 0; i < calls.size(); ++i) {
         HookCall* call = &calls[i];
         const CompiledHookCalls::Site& site = compiled.sites[i];
-        LoadContext::Assign target = [call](SceneObject* o, std::string& whyNot) {
-            call->target = Ref<SceneObject>(o);
-            if (!o || !call->componentType || bindHookCall(*call, *o)) return true;
-            whyNot = "has no " + call->componentType->name;
-            return false;
-        };
         LoadContext::Assign argument = [call](SceneObject* o, std::string&) {
             call->argument = o ? o->id() : ObjectId{};
             return true;
         };
+        // The source lives inside the call, and `calls` is not resized again: both pointers hold.
+        HookCall* source = site.sourceTarget ? &call->argumentSource.front() : nullptr;
         if (compiledOutlivesLoad) {
-            ctx.deferCompiledReference(site.target, site.where, std::move(target));
+            ctx.deferCompiledReference(site.target, site.where, assignHookTarget(call));
             if (site.argumentPath) ctx.deferCompiledReference(*site.argumentPath, site.where, std::move(argument));
+            if (source) ctx.deferCompiledReference(*site.sourceTarget, site.where, assignHookTarget(source));
             continue;
         }
-        const TypeInfo* type = call->componentType;
-        ctx.deferReferenceAt(site.target, site.where, std::move(target), [type](const ObjectPrototype& t, std::string& whyNot) {
-            return acceptsHookTarget(type, t, whyNot);
-        });
+        auto accepts = [](const TypeInfo* type) {
+            return [type](const ObjectPrototype& t, std::string& whyNot) { return acceptsHookTarget(type, t, whyNot); };
+        };
+        ctx.deferReferenceAt(site.target, site.where, assignHookTarget(call), accepts(call->componentType));
         if (site.argumentPath) ctx.deferReferenceAt(*site.argumentPath, site.where, std::move(argument));
+        if (source) ctx.deferReferenceAt(*site.sourceTarget, site.where, assignHookTarget(source), accepts(source->componentType));
     }
 }
 

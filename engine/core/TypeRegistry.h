@@ -43,6 +43,11 @@ struct MethodInfo {
     std::string name;
     HookArgumentKind argument = HookArgumentKind::None;
     std::function<void(void* self, const HookArgument& argument)> call;
+    /// A method that answers a value, so data can pass its answer as another call's argument
+    /// ("resultOf"): the kind of the answer and the function that asks it. None / empty for
+    /// methods that answer nothing.
+    HookArgumentKind result = HookArgumentKind::None;
+    std::function<HookArgument(void* self)> answer;
 };
 
 struct TypeInfo {
@@ -180,14 +185,14 @@ public:
     TypeBuilder& method(const char* name, R (C::*fn)()) {
         info_.methods.push_back({name, HookArgumentKind::None, [fn](void* self, const HookArgument&) {
                                      if (C* object = detail::selfAs<C, Root>(self)) (object->*fn)();
-                                 }});
+                                 }, HookArgumentKind::None, {}});
         return *this;
     }
     template <class C, class R, class P>
     TypeBuilder& method(const char* name, R (C::*fn)(P)) {
         info_.methods.push_back({name, detail::argumentKindOf<P>(), [fn](void* self, const HookArgument& a) {
                                      if (C* object = detail::selfAs<C, Root>(self)) (object->*fn)(detail::argumentAs<P>(a));
-                                 }});
+                                 }, HookArgumentKind::None, {}});
         return *this;
     }
     /// A method bound through a free function or lambda taking the object (for overloads,
@@ -195,7 +200,18 @@ public:
     TypeBuilder& methodFn(const char* name, HookArgumentKind argument, std::function<void(T&, const HookArgument&)> fn) {
         info_.methods.push_back({name, argument, [fn = std::move(fn)](void* self, const HookArgument& a) {
                                      if (T* object = detail::selfAs<T, Root>(self)) fn(*object, a);
-                                 }});
+                                 }, HookArgumentKind::None, {}});
+        return *this;
+    }
+    /// A method of no parameter that answers a value of kind `result` (an object answers its
+    /// ObjectId); called from data it runs and its answer is dropped.
+    TypeBuilder& queryFn(const char* name, HookArgumentKind result, std::function<HookArgument(T&)> fn) {
+        auto ask = [fn = std::move(fn)](void* self) -> HookArgument {
+            T* object = detail::selfAs<T, Root>(self);
+            return object ? fn(*object) : HookArgument{};
+        };
+        info_.methods.push_back({name, HookArgumentKind::None, [ask](void* self, const HookArgument&) { ask(self); },
+                                 result, ask});
         return *this;
     }
     /// See TypeInfo::validate.

@@ -13,6 +13,10 @@
 //                        2 ^ lerp(log2(screen.x / ref.x), log2(screen.y / ref.y), match)
 //                        so a portrait layout matched on width keeps its width on any phone, and
 //                        match 0.5 weighs both sides (the usual choice when the app may rotate).
+//                        With `followOrientation` the reference turns with the screen: a portrait
+//                        reference is read as its landscape twin on a landscape screen (and back),
+//                        so one layout keeps its proportions when the phone or window rotates
+//                        instead of overflowing the short side.
 
 #include "engine/core/Component.h"
 
@@ -30,6 +34,7 @@ public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};  ///< canvas units, each > 0
     float matchWidthOrHeight = 0.0f;                   ///< 0 = width .. 1 = height
+    bool followOrientation = false;                    ///< swap the reference's sides on a rotated screen
     float scaleFactor = 1.0f;                          ///< ConstantPixelSize: pixels per unit, > 0
 
     /// Pixels per canvas unit on a screen of `screen` pixels (1 for a degenerate screen or

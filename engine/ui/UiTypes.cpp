@@ -6,6 +6,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
+#include "engine/ui/UiLandscapeRect.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
@@ -33,8 +34,16 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("scaleMode", &Canvas::scaleMode)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("followOrientation", &Canvas::followOrientation)
         .field("scaleFactor", &Canvas::scaleFactor);
 
+    registry.component<UiLandscapeRect>("UiLandscapeRect")
+        .field("anchorMin", &UiLandscapeRect::anchorMin)
+        .field("anchorMax", &UiLandscapeRect::anchorMax)
+        .field("pivot", &UiLandscapeRect::pivot)
+        .field("anchoredPosition", &UiLandscapeRect::anchoredPosition)
+        .field("sizeDelta", &UiLandscapeRect::sizeDelta)
+        .field("scale", &UiLandscapeRect::scale);
     registry.component<UiRect>("UiRect")
         .field("anchorMin", &UiRect::anchorMin)
         .field("anchorMax", &UiRect::anchorMax)

@@ -11,6 +11,7 @@
 #include "Arena/Hat.h"
 #include "Arena/JumpSmashHat.h"
 #include "Arena/MaterialChanger.h"
+#include "Arena/PoisonBottleTypes.h"
 #include "Arena/SawsAndTelekinesisTypes.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Fighting/FightingComponent1.h"
@@ -103,4 +104,5 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterArrowAndBombTypes(registry);
     RegisterAxeAndBoomerangTypes(registry);
     RegisterSawsAndTelekinesisTypes(registry);
+    RegisterPoisonBottleTypes(registry);
 }

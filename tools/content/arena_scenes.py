@@ -27,12 +27,9 @@ SHELL = ["Lighting", "Main Camera", "Cameras", "CameraManager", "Music", "UI", "
 # UI canvases rebuilt per arena (the rest of the UI is shell).
 ARENA_CANVASES = ["HUD", "GameOver", "LevelComplete", "Funds"]
 
+# Every hat type the level tables name; each has its template in templates/hats/<type>.json.
 HATS = ["HammerHat", "FireHat", "AirPushHat", "DigHat", "JumpSmashHat", "ArrowsHat", "BombsRollHat", "AxeThrowHat",
-        "BoomerangHat", "SawsHat", "TelekinesisHat"]
-# Hat types the level tables name that have no template of their own yet: their pickups hand
-# out the nearest existing hat, so that every level has hats to fight with (a level whose only
-# hat had no template would lay out no pickups, and its opponents would never fight).
-STAND_IN_HATS = {"PoisonBottleHat": "FireHat"}
+        "BoomerangHat", "SawsHat", "TelekinesisHat", "PoisonBottleHat"]
 
 # Per arena: floor [width, depth] in metres; edges and obstacles as (name, position, size, colour).
 LAYOUTS = [
@@ -161,7 +158,7 @@ def player(layout):
                  "material": {"color": "#33E0FF"}, "castShadow": False}]},
             {"name": "Label", "components": [
                 {"type": "Canvas", "sortOrder": -10, "scaleMode": "ScaleWithScreenSize",
-                 "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+                 "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0, "followOrientation": True}],
              "children": [{"name": "Name", "components": [
                  {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0], "sizeDelta": [420, 70]},
                  text("You", 44, "#33E0FF"),
@@ -181,8 +178,7 @@ def session(layout):
                                 {"color": "#1ABC9C"}],
              "defeatedEnemyCountText": "/UI/HUD/Defeated/Count",
              "unlockableImgeImageDataList": unlock_pictures(),
-             "hatPrefabs": [{"hatType": h, "hatPrefab": "templates/hats/%s.json" % h} for h in HATS] +
-                           [{"hatType": h, "hatPrefab": "templates/hats/%s.json" % t} for h, t in STAND_IN_HATS.items()],
+             "hatPrefabs": [{"hatType": h, "hatPrefab": "templates/hats/%s.json" % h} for h in HATS],
              # A win: the unlock screen takes the level's progress, then shows in place of the HUD.
              "onGameEnd": [{"target": "/UI/LevelComplete/Unlock", "component": "ItemUnlockCanvas",
                             "method": "TakeSessionProgress"},
@@ -257,6 +253,7 @@ def hud():
                                              "raycastTarget": False}], "children": [
             {"name": "Caption", "components": [rect((0, 1), (0, 0), (280, 70), pivot=(0, 1)), text("DEFEATED", 46, "#FFE8A3")]},
             {"name": "Count", "components": [rect((0, 1), (0, -70), (280, 130), pivot=(0, 1)), text("0", 110)]}]},
+        {"name": "Stamina", "template": "templates/ui/stamina_gauge.json"},
         {"name": "Hint", "components": [rect((0, 0), (370, 70), (640, 90)),
                                         text("Drag to move - tap or HIT to swing", 44, "#FFFFFFC0", bold=False)]},
         {"name": "Markers", "components": [full_rect(), {"type": "EnemyDrawer",
@@ -270,13 +267,25 @@ def funds():
     return {"name": "Funds", "template": "templates/ui/funds_canvas.json"}
 
 
+def landscape_at(y):
+    """Where a centred element sits on a landscape screen (its portrait size is kept)."""
+    return {"type": "UiLandscapeRect", "anchorMin": [0.5, y], "anchorMax": [0.5, y]}
+
+
 def game_over():
-    return {"name": "GameOver", "components": [full_rect(), {"type": "GameOverCanvas", "uIManager": "/UI"}], "children": [
+    return {"name": "GameOver", "components": [
+        full_rect(), {"type": "GameOverCanvas", "uIManager": "/UI"},
+        {"type": "AudioSource", "mixerGroup": "SFX"},
+        {"type": "ScreenSound", "clip": {"generate": "tone", "name": "defeat", "waveform": "Triangle", "frequency": 440,
+                                         "endFrequency": 180, "duration": 0.6, "amplitude": 0.5}}], "children": [
         {"name": "Backdrop", "components": [full_rect(), {"type": "UiImage", "color": "#000000B0"}]},
-        {"name": "Heading", "components": [rect((0.5, 0.66), (0, 0), (1000, 200)), text("KNOCKED OUT", 120, "#FF8A80")]},
-        {"name": "Reward", "components": [rect((0.5, 0.55), (0, 0), (1000, 110)), text("+50 coins", 70, "#FFD54F")]},
+        {"name": "Heading", "components": [rect((0.5, 0.66), (0, 0), (1000, 200)), landscape_at(0.74),
+                                           text("KNOCKED OUT", 120, "#FF8A80")]},
+        {"name": "Reward", "components": [rect((0.5, 0.55), (0, 0), (1000, 110)), landscape_at(0.57),
+                                          text("+50 coins", 70, "#FFD54F")]},
         {"name": "RetryButton", "components": [
-            rect((0.5, 0.35), (0, 0), (700, 220)), {"type": "UiImage", "color": "#F2A93B", "cornerRadius": 36},
+            rect((0.5, 0.35), (0, 0), (700, 220)), landscape_at(0.3),
+            {"type": "UiImage", "color": "#F2A93B", "cornerRadius": 36},
             {"type": "UiButton", "onClick": [{"target": "/UI/GameOver", "component": "GameOverCanvas",
                                               "method": "OnRetryButtonPressed"}]}],
          "children": [{"name": "Label", "components": [rect((0.5, 0.5), (0, 0), (700, 220)), text("Retry", 80, "#1B1B2F")]}]},

@@ -2,6 +2,7 @@
 
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
+#include "GameFramework/SaveManager.h"
 #include "GameFramework/UI/UIManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
@@ -19,12 +20,47 @@ engine::Routine afterSeconds(float seconds, std::function<void()> call) {
     co_await engine::wait::seconds(seconds);
     call();
 }
+
+/// The saved switch under `key`, or `current` when the save has none (or something else there).
+bool savedSwitch(const char* key, bool current) {
+    const SaveValue value = SaveManager::Get(key);
+    const bool* on = std::get_if<bool>(&value);
+    return on ? *on : current;
+}
+
+void saveSwitch(const char* key, bool on) {
+    if (!SaveManager::instance()) return;
+    SaveManager::Set(key, on);
+    SaveManager::Save();
+}
 }  // namespace
 
 void MenuCanvas::onCreate() {
     if (engine::Transform* parent = transform().parent())
         uIAnimator = parent->sceneObject().getComponent<engine::anim::Animator>();
     RefreshActive();
+}
+
+void MenuCanvas::onStart() {
+    // By now the scene's game manager has read the save file. The menu shows the switches as
+    // they are: a menu that showed "on" while sound was off would turn it off with the press
+    // meant to turn it on.
+    soundOn = GameManager::GetSoundStatus();
+    hapticsOn = GameManager::GetHapticsStatus();
+    if (SaveManager::instance()) {
+        soundOn = savedSwitch(kSoundSaveKey, soundOn);
+        hapticsOn = savedSwitch(kHapticsSaveKey, hapticsOn);
+    }
+    ShowSwitches();
+    GameManager::SwitchSound(soundOn);
+    GameManager::SwitchHaptics(hapticsOn);
+}
+
+void MenuCanvas::ShowSwitches() {
+    if (auto* on = hapticsOnIcon.get()) on->setActive(hapticsOn);
+    if (auto* off = hapticsOffIcon.get()) off->setActive(!hapticsOn);
+    if (auto* on = soundOnIcon.get()) on->setActive(soundOn);
+    if (auto* off = soundOffIcon.get()) off->setActive(!soundOn);
 }
 
 void MenuCanvas::onFrame() { RefreshActive(); }
@@ -80,16 +116,16 @@ void MenuCanvas::OnSettingsButtonPressed() {
 
 void MenuCanvas::OnHapticsButtonPressed() {
     hapticsOn = !hapticsOn;
-    if (auto* on = hapticsOnIcon.get()) on->setActive(hapticsOn);
-    if (auto* off = hapticsOffIcon.get()) off->setActive(!hapticsOn);
+    ShowSwitches();
     GameManager::SwitchHaptics(hapticsOn);
+    saveSwitch(kHapticsSaveKey, hapticsOn);
 }
 
 void MenuCanvas::OnSoundButtonPressed() {
     soundOn = !soundOn;
-    if (auto* on = soundOnIcon.get()) on->setActive(soundOn);
-    if (auto* off = soundOffIcon.get()) off->setActive(!soundOn);
+    ShowSwitches();
     GameManager::SwitchSound(soundOn);
+    saveSwitch(kSoundSaveKey, soundOn);
 }
 
 void MenuCanvas::CheckForInput() {

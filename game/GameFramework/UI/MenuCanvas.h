@@ -13,8 +13,11 @@
 // The animator is the one on the menu's parent (the UI manager's object); without one the
 // animator calls do nothing.
 //
-// The menu's own hapticsOn / soundOn start true with every new menu, whatever the game manager's
-// switches say; a press inverts the menu's value and copies it to the game manager.
+// The sound and vibration switches are the player's choice and outlast the run: before its first
+// frame the menu takes them from the save entries "soundOn" and "hapticsOn" (without an entry,
+// the game manager's switches as they are), shows them and hands them to the game manager; a
+// press inverts the menu's value, copies it to the game manager and writes it to the save file.
+// In a scene without a save manager the switches live in memory only.
 
 #include <string>
 
@@ -46,7 +49,11 @@ public:
     /// False while the level manager loads or unloads a scene: taps are ignored then.
     bool active = true;
 
+    static constexpr const char* kSoundSaveKey = "soundOn";
+    static constexpr const char* kHapticsSaveKey = "hapticsOn";
+
     void onCreate() override;
+    void onStart() override;
     void onFrame() override;
 
     /// The first tap while active starts the game (see the file comment).
@@ -63,6 +70,7 @@ public:
 private:
     engine::Routine StartTransition();
     void RefreshActive();
+    void ShowSwitches();
 };
 
 }  // namespace GameFramework::UI

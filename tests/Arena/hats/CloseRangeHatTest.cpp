@@ -26,15 +26,6 @@ std::shared_ptr<const Template> Effect(const std::string& name, const char* rota
 
 /// No controller: no clip event deals a hit behind the test's back; the test calls Attack().
 void Inert(const Fighter& f) { f.animator->setController(std::shared_ptr<const anim::AnimatorController>()); }
-
-int CountNamed(World& world, const std::string& name) {
-    int n = 0;
-    world.forEachObject(true, [&](SceneObject& o) {
-        if (o.name() == name && !o.isDestroyRequested()) ++n;
-        return true;
-    });
-    return n;
-}
 }  // namespace
 
 // ---- hammer

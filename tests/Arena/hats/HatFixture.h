@@ -62,6 +62,16 @@ struct Fighter {
     render::MeshRenderer* bodyRenderer = nullptr;
 };
 
+/// Objects named `name` in `world` that are not on their way out.
+inline int CountNamed(World& world, const std::string& name) {
+    int n = 0;
+    world.forEachObject(true, [&](SceneObject& o) {
+        if (o.name() == name && !o.isDestroyRequested()) ++n;
+        return true;
+    });
+    return n;
+}
+
 /// One hit as the victim's life component heard it (non-lethal hits).
 struct Hit {
     float damage;

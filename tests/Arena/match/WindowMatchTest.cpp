@@ -1,14 +1,20 @@
 // The game in a real window (the offscreen video driver: GL without a display), driven only by
-// SDL mouse events pushed onto SDL's queue, as a desktop mouse or xdotool sends them: the menu
-// starts, a mouse drag walks the fighter, and the HIT button swings its hat at the dummy.
+// SDL events pushed onto SDL's queue, as a desktop mouse, xdotool or the window system sends
+// them: the mouse alone wins the practice yard; turning away from the window pauses the match;
+// a resized window lays the HUD out anew.
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "GameFramework/EC/Life/LifeComponent.h"
+#include "GameFramework/GameManager.h"
 #include "GameFramework/EC/Props/Prop.h"
 #include "GameFramework/EC/Props/PropComponent.h"
 #include "GameSession.h"
@@ -18,6 +24,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/common/SdlMouse.h"
 
 using engine::SceneObject;
@@ -91,16 +99,35 @@ protected:
         return false;
     }
 
+    /// A window event for the game's window, as the window system sends it.
+    void pushWindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.window.event = kind;
+        e.window.data1 = data1;
+        e.window.data2 = data2;
+        SDL_PushEvent(&e);
+    }
+    static void pushAppEvent(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    void startMatchWithTheMouse(int levelsPlayed) {
+        startGame(levelsPlayed, window.get());
+        ASSERT_TRUE(shown(GameCanvas::Menu));
+        click(screenPointOf("TapToStart"));
+        runFor(0.5f);
+        ASSERT_TRUE(shown(GameCanvas::HUD));
+    }
+
     std::unique_ptr<engine::render::Window> window;
 };
 
-TEST_F(WindowMatch, TheMouseStartsTheMenuWalksTheFighterAndTheHitButtonStrikesTheDummy) {
-    startGame(0, window.get());
+TEST_F(WindowMatch, TheMouseAloneWinsThePracticeYardAndLoadsTheNextLevel) {
+    startMatchWithTheMouse(0);
     ASSERT_EQ(activeScene(), 1);
-    ASSERT_TRUE(shown(GameCanvas::Menu));
-    click(screenPointOf("TapToStart"));
-    runFor(0.5f);
-    ASSERT_TRUE(shown(GameCanvas::HUD));
 
     SceneObject* me = player();
     const glm::vec3 start = me->transform().position();
@@ -119,6 +146,110 @@ TEST_F(WindowMatch, TheMouseStartsTheMenuWalksTheFighterAndTheHitButtonStrikesTh
     click(screenPointOf("AttackButton"));
     runFor(1.0f);
     EXPECT_LT(dummy->getComponent<GameFramework::EC::LifeComponent>()->Health(), full) << "the HIT button struck";
+
+    for (int swing = 0; swing < 20 && !shown(GameCanvas::LevelComplete); ++swing) {
+        if (dummy && matchtest::flatDistance(dummy->transform().position(), me->transform().position()) > 1.2f)
+            mouseWalkTo(dummy.get(), 1.2f, 3.0f);
+        click(screenPointOf("AttackButton"));
+        runFor(1.0f);
+    }
+    runFor(2.5f);  // the session's wait, then the unlock screen fills
+    ASSERT_TRUE(shown(GameCanvas::LevelComplete)) << "the dummy went down to the HIT button alone";
+    click(screenPointOf("UnlockButton"));
+    runFor(1.0f);
+    EXPECT_EQ(savedInt("levelsPlayed"), 1) << "the next-level button counted the win";
+    EXPECT_NE(activeScene(), 1) << "and loaded the next arena";
+}
+
+TEST_F(WindowMatch, TurningAwayFromTheWindowPausesTheMatchAndComingBackResumesIt) {
+    startMatchWithTheMouse(0);
+    struct Case {
+        const char* what;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"focus", [&] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [&] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"minimise", [&] { pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [&] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }},
+        {"background", [] { pushAppEvent(SDL_APP_WILLENTERBACKGROUND); pushAppEvent(SDL_APP_DIDENTERBACKGROUND); },
+         [] { pushAppEvent(SDL_APP_WILLENTERFOREGROUND); pushAppEvent(SDL_APP_DIDENTERFOREGROUND); }},
+    };
+    for (const Case& c : cases) {
+        c.away();
+        frames(2);
+        EXPECT_TRUE(GameFramework::GameManager::IsGamePaused()) << c.what;
+        EXPECT_TRUE(shown(GameCanvas::Pause)) << c.what;
+        const glm::vec3 held = player()->transform().position();
+        runFor(0.5f);
+        EXPECT_EQ(player()->transform().position(), held) << c.what << ": nothing moves while away";
+        c.back();
+        frames(2);
+        EXPECT_FALSE(GameFramework::GameManager::IsGamePaused()) << c.what;
+        EXPECT_FALSE(shown(GameCanvas::Pause)) << c.what;
+        EXPECT_TRUE(shown(GameCanvas::HUD)) << c.what;
+    }
+
+    // The player's own pause outlasts the window's focus: only the player resumes it.
+    click(screenPointOf("PauseButton"));
+    ASSERT_TRUE(GameFramework::GameManager::IsGamePaused());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(2);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(2);
+    EXPECT_TRUE(GameFramework::GameManager::IsGamePaused());
+    EXPECT_TRUE(shown(GameCanvas::Pause));
+    click(screenPointOf("ResumeButton"));
+    EXPECT_FALSE(GameFramework::GameManager::IsGamePaused());
+}
+
+TEST_F(WindowMatch, TheMenuIsNotPausedWhenTheWindowLosesFocus) {
+    startGame(0, window.get());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(2);
+    EXPECT_FALSE(GameFramework::GameManager::IsGamePaused());
+    EXPECT_FALSE(shown(GameCanvas::Pause));
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    click(screenPointOf("TapToStart"));
+    runFor(0.5f);
+    EXPECT_TRUE(shown(GameCanvas::HUD)) << "the menu still starts the match";
+}
+
+TEST_F(WindowMatch, AResizedWindowLaysTheHudOutAnewInBothOrientations) {
+    startMatchWithTheMouse(0);
+    // Under their screens: the names alone are not unique in the scene.
+    const char* controls[] = {"HUD/AttackButton", "HUD/Defeated", "HUD/Hint", "Debug/PauseButton", "Funds/Panel"};
+    engine::Transform& ui = world().findWithTag("UIManager")->transform();
+    const glm::ivec2 sizes[] = {{960, 540}, {540, 960}, {1280, 720}, {720, 1280}};
+    for (const glm::ivec2 size : sizes) {
+        SDL_SetWindowSize(window->sdlWindow(), size.x, size.y);
+        frames(2);
+        ASSERT_EQ(window->drawableSize(), size) << "the window took the new size";
+        engine::ui::UiSystem::of(world()).layout();
+        std::vector<engine::ui::PixelRect> placed;
+        for (const char* name : controls) {
+            engine::Transform* control = ui.find(name);
+            ASSERT_NE(control, nullptr) << name;
+            const engine::ui::PixelRect r = control->sceneObject().getComponent<engine::ui::UiRect>()->screenRect();
+            const std::string where = std::string(name) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+            EXPECT_GE(r.min.x, 0.0f) << where;
+            EXPECT_GE(r.min.y, 0.0f) << where;
+            EXPECT_LE(r.max.x, static_cast<float>(size.x)) << where;
+            EXPECT_LE(r.max.y, static_cast<float>(size.y)) << where;
+            // Scaled to the screen, not to one of its sides: on a landscape screen a layout
+            // matched on a portrait width would swell past the short side.
+            const float shortSide = static_cast<float>(std::min(size.x, size.y));
+            EXPECT_LE(std::max(r.size().x, r.size().y), 0.7f * shortSide) << where;
+            for (const engine::ui::PixelRect& other : placed)
+                EXPECT_FALSE(r.min.x < other.max.x && other.min.x < r.max.x && r.min.y < other.max.y && other.min.y < r.max.y)
+                    << where << " overlaps another control";
+            placed.push_back(r);
+        }
+        // The mouse still finds the buttons where they now are.
+        click(screenPointOf("PauseButton"));
+        EXPECT_TRUE(GameFramework::GameManager::IsGamePaused()) << size.x << "x" << size.y;
+        click(screenPointOf("ResumeButton"));
+        EXPECT_FALSE(GameFramework::GameManager::IsGamePaused()) << size.x << "x" << size.y;
+    }
 }
 
 }  // namespace

@@ -199,6 +199,32 @@ TEST_F(UIFlow, SwitchesInvertTheMenusOwnValueAndCopyIt) {
     EXPECT_TRUE(animator->isTriggerSet("Settings Pressed"));
 }
 
+TEST_F(UIFlow, SwitchesAreThePlayersAndOutlastTheScene) {
+    menu->OnSoundButtonPressed();
+    menu->OnHapticsButtonPressed();
+    ASSERT_FALSE(GameManager::GetSoundStatus());
+
+    // A later start of the game: the switches are on again in memory, and the save turns them off.
+    GameManager::SwitchSound(true);
+    GameManager::SwitchHaptics(true);
+    ASSERT_TRUE(loadScene(0));
+    frame();
+    MenuCanvas* again = GameManager::Level()->UI()->CanvasObject(GameCanvas::Menu)->getComponent<MenuCanvas>();
+    EXPECT_FALSE(again->soundOn);
+    EXPECT_FALSE(again->hapticsOn);
+    EXPECT_FALSE(GameManager::GetSoundStatus());
+    EXPECT_FALSE(GameManager::GetHapticsStatus());
+    if (engine::SceneObject* off = again->soundOffIcon.get()) {
+        EXPECT_TRUE(off->activeSelf());
+    }
+
+    again->OnSoundButtonPressed();
+    ASSERT_TRUE(loadScene(0));
+    frame();
+    EXPECT_TRUE(GameManager::GetSoundStatus()) << "turned back on, and saved so";
+    EXPECT_FALSE(GameManager::GetHapticsStatus());
+}
+
 TEST_F(UIFlow, LevelNumberShowsTheNextLevel) {
     LevelManager::levelsPlayed() = 4;
     ui->ActivateCanvas(GameCanvas::LevelNumber);

@@ -174,6 +174,7 @@ TEST_F(AudioComponents, EveryGeneratedKindAndAWavPathGiveAClip) {
         {R"({"generate": "whoosh"})", "Whoosh"},
         {R"({"generate": "explosion", "name": "boom"})", "boom"},
         {R"({"generate": "jingle"})", "Jingle"},
+        {R"({"generate": "music"})", "Music"},
         {R"({"generate": "tone", "waveform": "Square", "frequency": 220, "name": "beep2"})", "beep2"},
     };
     for (const Case& c : cases) {
@@ -446,9 +447,9 @@ TEST_F(AudioComponents, BrokenDataIsRefusedNamingFileObjectAndField) {
         {R"({"type": "AudioSource", "clip": 3})",
          R"(bad.json: /Root/Speaker:AudioSource.clip: expected a sound file path or {"generate": ...}, found number)"},
         {R"({"type": "AudioSource", "clip": {"generate": "boom"}})",
-         R"(bad.json: /Root/Speaker:AudioSource.clip.generate: unknown generated sound "boom" (one of: hit, whoosh, explosion, jingle, tone))"},
+         R"(bad.json: /Root/Speaker:AudioSource.clip.generate: unknown generated sound "boom" (one of: hit, whoosh, explosion, jingle, music, tone))"},
         {R"({"type": "AudioSource", "clip": {"frequency": 3}})",
-         R"(bad.json: /Root/Speaker:AudioSource.clip.generate: expected the kind of sound to generate (one of: hit, whoosh, explosion, jingle, tone))"},
+         R"(bad.json: /Root/Speaker:AudioSource.clip.generate: expected the kind of sound to generate (one of: hit, whoosh, explosion, jingle, music, tone))"},
         {R"({"type": "AudioSource", "clip": {"generate": "hit", "frequency": 3}})",
          R"(bad.json: /Root/Speaker:AudioSource.clip.frequency: not a setting of the generated hit (only seed, name))"},
         {R"({"type": "AudioSource", "clip": {"generate": "tone", "pitch": 2}})",

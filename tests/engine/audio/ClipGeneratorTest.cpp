@@ -143,7 +143,7 @@ TEST(ClipGenerator, ReadyMadeSoundsAreAudibleAndAsLongAsDocumented) {
         float seconds;
     };
     const Case cases[] = {{makeHitSound(), 0.12f}, {makeWhooshSound(), 0.35f},
-                          {makeExplosionSound(), 1.2f}, {makeJingle(), 0.6f}};
+                          {makeExplosionSound(), 1.2f}, {makeJingle(), 0.6f}, {makeMusicLoop(), 8.0f}};
     for (const Case& c : cases) {
         ASSERT_NE(c.clip, nullptr);
         EXPECT_NEAR(c.clip->durationSeconds(), c.seconds, 1e-3f) << c.clip->name();
@@ -152,6 +152,18 @@ TEST(ClipGenerator, ReadyMadeSoundsAreAudibleAndAsLongAsDocumented) {
         EXPECT_GT(peak, 0.1f) << c.clip->name();
         EXPECT_LE(peak, 1.0f) << c.clip->name();
     }
+}
+
+TEST(ClipGenerator, TheMusicLoopStartsAndEndsInSilenceSoItsSeamDoesNotClick) {
+    const std::shared_ptr<AudioClip> music = makeMusicLoop();
+    ASSERT_NE(music, nullptr);
+    const std::vector<float> samples = samplesOf(*music);
+    ASSERT_GT(samples.size(), 2u);
+    EXPECT_NEAR(samples.front(), 0.0f, 1e-3f);
+    EXPECT_NEAR(samples.back(), 0.0f, 1e-3f);
+    float peak = 0.0f;
+    for (float v : samples) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, 0.3f + 1e-4f) << "under the effects";
 }
 
 }  // namespace

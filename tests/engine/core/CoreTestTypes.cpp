@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace coretest {
@@ -42,7 +43,13 @@ void registerTypes() {
         .field("mode", &Probe::mode)
         .method("Poke", &Probe::Poke)
         .method("AddAmount", &Probe::AddAmount)
-        .method("GameStart", &Probe::Poke);
+        .method("GameStart", &Probe::Poke)
+        .method("Name", &Probe::Name)
+        .queryFn("Count", engine::HookArgumentKind::Int, [](Probe& p) { return engine::HookArgument{p.Count()}; })
+        .queryFn("Other", engine::HookArgumentKind::Object, [](Probe& p) {
+            engine::SceneObject* o = p.Other();
+            return o ? engine::HookArgument{o->id()} : engine::HookArgument{};
+        });
     r.component<LoudProbe>("LoudProbe", "Probe").methodFn("Poke", engine::HookArgumentKind::None,
                                                           [](LoudProbe& p, const engine::HookArgument&) { p.pokes += 10; });
 }

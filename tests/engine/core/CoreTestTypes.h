@@ -74,6 +74,11 @@ public:
     void Poke() { ++pokes; }
     void AddAmount(int amount) { lastAmount += amount; }
     void Fire() { onPoke.invoke(); }
+    /// Answers for "resultOf" arguments: the count, and the object `other` refers to.
+    int Count() const { return count; }
+    engine::SceneObject* Other() const { return other.get(); }
+    engine::SceneObject* lastNamed = nullptr;
+    void Name(engine::SceneObject* o) { lastNamed = o; }
 };
 
 /// A Probe whose "Poke" is bound on its own (as a subclass overriding a method would).

@@ -134,6 +134,68 @@ TEST_F(DataLoading, HooksBoundInDataCallMethodsWithTheirArgument) {
     EXPECT_TRUE(a->transform().find("B/Off")->sceneObject().activeSelf());
 }
 
+TEST_F(DataLoading, AHookArgumentCanBeTheAnswerOfAnotherCallAskedAtEachInvocation) {
+    auto tmpl = Template::fromText(R"({"name": "A",
+        "components": [{"type": "Probe", "other": "/A/C", "onPoke": [
+            {"target": "/A/B", "component": "Probe", "method": "AddAmount",
+             "argument": {"resultOf": {"target": "/A/S", "component": "Probe", "method": "Count"}}},
+            {"target": "/A/B", "component": "Probe", "method": "Name",
+             "argument": {"resultOf": {"target": "/A", "component": "Probe", "method": "Other"}}}]}],
+        "children": [{"name": "B", "components": [{"type": "Probe"}]}, {"name": "C"},
+                     {"name": "S", "components": [{"type": "Probe", "count": 3}]}]})",
+                                   "answers.json");
+    ASSERT_TRUE(tmpl);
+    // Two copies: each asks its own source.
+    SceneObject* first = world.instantiate(*tmpl);
+    SceneObject* second = world.instantiate(*tmpl);
+    for (SceneObject* a : {first, second}) {
+        Probe* asker = a->getComponent<Probe>();
+        Probe* source = a->transform().find("S")->sceneObject().getComponent<Probe>();
+        Probe* callee = a->transform().find("B")->sceneObject().getComponent<Probe>();
+        asker->Fire();
+        source->count = 4;
+        asker->Fire();
+        EXPECT_EQ(callee->lastAmount, 3 + 4) << "the answer is asked again at each invocation";
+        EXPECT_EQ(callee->lastNamed, &a->transform().find("C")->sceneObject()) << "an object answers as itself";
+    }
+    // A source that is gone skips the call, as a call whose target is gone is skipped.
+    Probe* callee = first->transform().find("B")->sceneObject().getComponent<Probe>();
+    world.destroyImmediate(first->transform().find("S")->sceneObject().getComponent<Probe>());
+    first->getComponent<Probe>()->Fire();
+    EXPECT_EQ(callee->lastAmount, 7);
+}
+
+TEST_F(DataLoading, AnArgumentFromACallThatAnswersNothingOrTheWrongKindIsRefused) {
+    constexpr const char* kShape =
+        "inline.json: /A:Probe.onPoke[0]: \"argument\" must be a value or {\"resultOf\": {\"target\": path, "
+        "\"component\": type, \"method\": name}} with no argument of its own";
+    struct Case {
+        const char* argument;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"resultOf": {"target": "/A", "component": "Probe", "method": "Poke"}})",
+         "inline.json: /A:Probe.onPoke[0]: Probe.Poke answers nothing, so it cannot give AddAmount its argument"},
+        {R"({"resultOf": {"target": "/A", "component": "Probe", "method": "Other"}})",
+         "inline.json: /A:Probe.onPoke[0]: Probe.Other answers an object path but AddAmount takes an integer"},
+        {R"({"resultOf": {"target": "/A", "component": "Probe"}})", kShape},
+        {R"({"resultOf": {"target": "/A", "component": "Probe", "method": "Count", "argument": 2}})", kShape},
+        {R"({"resultOf": {"target": "/A/Nope", "component": "Probe", "method": "Count"}})",
+         "inline.json: /A:Probe.onPoke[0]: no object at path \"/A/Nope\""},
+        {R"({"resultOf": {"target": "/A", "component": "Probe", "method": "Nope"}})",
+         "inline.json: /A:Probe.onPoke[0]: Probe has no method \"Nope\" callable from data"},
+        {R"({"value": 3})", kShape},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const std::string text = std::string(R"({"name": "A", "components": [{"type": "Probe", "onPoke": [
+            {"target": "/A", "component": "Probe", "method": "AddAmount", "argument": )") + c.argument + "}]}]}";
+        EXPECT_EQ(Template::fromText(text, "inline.json"), nullptr) << c.argument;
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.error)) << c.argument << "\nfirst error: "
+                                                            << (log.lines().empty() ? "" : log.lines().front().text);
+    }
+}
+
 TEST_F(DataLoading, BroadcastReachesEveryComponentWithTheMethod) {
     auto* p1 = world.createObject("a").addComponent<Probe>();
     auto* p2 = world.createObject("b").addComponent<Probe>();

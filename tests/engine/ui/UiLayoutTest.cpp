@@ -2,6 +2,7 @@
 
 #include "UiTestWorld.h"
 #include "engine/core/Layers.h"
+#include "engine/ui/UiLandscapeRect.h"
 
 #include <cmath>
 
@@ -71,6 +72,69 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
     canvas.scaleFactor = 2.0f;
     EXPECT_FLOAT_EQ(canvas.computeScaleFactor({1920, 1080}), 2.0f);
     EXPECT_FLOAT_EQ(canvas.computeScaleFactor({720, 1280}), 2.0f);
+}
+
+TEST(CanvasScale, AReferenceThatFollowsOrientationTurnsWithTheScreen) {
+    struct Case {
+        glm::vec2 screen;
+        float match;
+        float expected;
+    };
+    // Reference 1080 x 1920, read as 1920 x 1080 on a landscape screen.
+    const Case cases[] = {
+        {{540, 960}, 0.0f, 0.5f},
+        {{960, 540}, 0.0f, 0.5f},               // width-matched, yet the short side still fits
+        {{960, 540}, 1.0f, 0.5f},
+        {{1280, 540}, 0.0f, 1280.0f / 1920.0f},  // an ultra-wide window: the long side leads
+        {{1080, 1080}, 0.0f, 1.0f},              // square reads as portrait: no turn
+    };
+    Canvas canvas;
+    canvas.followOrientation = true;
+    for (const Case& c : cases) {
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas.computeScaleFactor(c.screen), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    }
+    canvas.referenceResolution = {1920, 1080};  // a landscape reference turns on a portrait screen
+    EXPECT_NEAR(canvas.computeScaleFactor({540, 960}), 0.5f, 1e-4f);
+}
+
+TEST(UiLayout, ALandscapePlacementTakesOverWhileTheScreenIsWiderThanTall) {
+    UiTestWorld t({540, 960});
+    SceneObject& root = t.canvas("Menu");
+    root.getComponent<Canvas>()->followOrientation = true;
+    SceneObject& hint = t.world.createObject("Hint", &root.transform());
+    hint.setActive(false);
+    UiRect* rect = hint.addComponent<UiRect>();
+    rect->placeAt({0.5f, 0.22f}, {0.0f, 0.0f}, {1000.0f, 160.0f});
+    rect->pivot = {0.5f, 0.5f};
+    auto* landscape = hint.addComponent<UiLandscapeRect>();
+    landscape->anchorMin = landscape->anchorMax = {0.5f, 0.4f};  // only the anchors move
+    hint.setActive(true);
+
+    struct Step {
+        glm::ivec2 screen;
+        glm::vec2 centre;  // pixels
+    };
+    // 1000 x 160 units at half scale: 500 x 80 pixels, centred on the anchor point.
+    const Step steps[] = {{{540, 960}, {270.0f, 0.22f * 960.0f}},
+                          {{960, 540}, {480.0f, 0.4f * 540.0f}},
+                          {{540, 960}, {270.0f, 0.22f * 960.0f}}};
+    for (const Step& s : steps) {
+        t.input.state().setScreenSize(s.screen);
+        t.frame();
+        const PixelRect r = rect->screenRect();
+        EXPECT_NEAR(r.center().x, s.centre.x, 0.01f) << s.screen.x << "x" << s.screen.y;
+        EXPECT_NEAR(r.center().y, s.centre.y, 0.01f) << s.screen.x << "x" << s.screen.y;
+        EXPECT_NEAR(r.size().x, 500.0f, 0.01f) << "the size was left out, so it stays";
+    }
+
+    // A screen turned while the widget was hidden is placed before it is next laid out.
+    hint.setActive(false);
+    t.input.state().setScreenSize({960, 540});
+    t.frame();
+    hint.setActive(true);
+    t.ui.layout();
+    EXPECT_NEAR(rect->screenRect().center().y, 0.4f * 540.0f, 0.01f);
 }
 
 TEST(UiLayout, CornerWidgetsStayInTheirCornersOnPhonesAndTablets) {
