@@ -1,12 +1,11 @@
 #include "FocusPause.h"
 
-#include <SDL.h>
-
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
 #include "GameFramework/UI/UIManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputState.h"
 
 using GameFramework::GameManager;
 using GameFramework::UI::GameCanvas;
@@ -27,20 +26,13 @@ bool matchInPlay(const UIManager& ui) {
 
 }  // namespace
 
-void FocusPause::handleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_WINDOWEVENT:
-            if (event.window.windowID != windowId_) return;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                turnAway();
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
-                comeBack();
-            return;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: turnAway(); return;
-        case SDL_APP_DIDENTERFOREGROUND: comeBack(); return;
-        default: return;
-    }
+void FocusPause::update(const engine::input::InputState& input) {
+    if (input.focused() == wasFocused_) return;
+    wasFocused_ = input.focused();
+    if (wasFocused_)
+        comeBack();
+    else
+        turnAway();
 }
 
 void FocusPause::turnAway() {

@@ -7,15 +7,19 @@
 // Only a match in play is paused: the menu, the end screens and a game already paused are left
 // as they are.
 
-union SDL_Event;
+// It reads the player's attention from the frame's input (InputState::focused, which the SDL
+// source keeps from the window's focus, minimise and the app's lifecycle events), so that a
+// replay, whose input is the recorded frames, pauses and resumes on the same frames as the run.
+
+namespace engine::input {
+class InputState;
+}
 
 class FocusPause {
 public:
-    /// `windowId`: the SDL id of the game's window; window events of other windows are ignored.
-    explicit FocusPause(unsigned windowId) : windowId_(windowId) {}
-
-    /// Looks at every SDL event of the frame; acts on focus, minimise and lifecycle events.
-    void handleEvent(const SDL_Event& event);
+    /// Once a frame, once its input is complete: acts when the player turned away or came back
+    /// since the previous call (a change there and back within one frame changes nothing).
+    void update(const engine::input::InputState& input);
 
     bool pausedByFocus() const { return pausedByFocus_; }
 
@@ -23,6 +27,6 @@ private:
     void turnAway();
     void comeBack();
 
-    unsigned windowId_;
+    bool wasFocused_ = true;
     bool pausedByFocus_ = false;
 };

@@ -29,7 +29,6 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
 
     auto& input = world_->getOrAddSystem<engine::input::InputSystem>();
     if (window_) {
-        focusPause_.emplace(SDL_GetWindowID(window_->sdlWindow()));
         world_->getOrAddSystem<engine::render::RenderSystem>(*window_);
         const glm::ivec2 size = window_->drawableSize();
         input.state().setScreenSize(glm::vec2(size));
@@ -79,11 +78,11 @@ void GameSession::frame(float seconds) {
     // pressed-this-frame and released-this-frame flags, so a click between two frames would
     // never reach a button.
     input.advance(seconds);
-    if (window_)
-        window_->pollEvents([this, &input](const SDL_Event& e) {
-            input.handleEvent(e);
-            focusPause_->handleEvent(e);
-        });
+    if (window_) window_->pollEvents([&input](const SDL_Event& e) { input.handleEvent(e); });
+    {
+        engine::World::Scope scope(*world_);  // a pause acts on this world's game manager
+        focusPause_.update(input.state());
+    }
     world_->tick(seconds);
     haptics_.update(seconds);
 }

@@ -37,7 +37,7 @@ public:
     bool finishRecording();
     /// True while the match is paused because the player turned away from the window: the
     /// window loop may then wait for events instead of drawing frames nobody sees.
-    bool awayFromWindow() const { return focusPause_ && focusPause_->pausedByFocus(); }
+    bool awayFromWindow() const { return focusPause_.pausedByFocus(); }
 
     engine::World& world() { return *world_; }
 
@@ -45,7 +45,7 @@ private:
     RunOptions options_;
     engine::render::Window* window_;
     LevelSave levelSave_;  // outlives the world, which reads and writes the save through it
-    std::optional<FocusPause> focusPause_;  // window runs only
+    FocusPause focusPause_;  // headless too: a replay's recorded frames may turn away
     engine::platform::Haptics haptics_;  // outlives the world: components vibrate through it
     std::unique_ptr<engine::World> world_;
     bool autopilotRefused_ = false;  // start() then fails: nothing runs

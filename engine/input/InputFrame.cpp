@@ -18,7 +18,8 @@ bool InputFrame::operator==(const InputFrame& other) const {
     return seconds == other.seconds && mousePosition == other.mousePosition && mouseDelta == other.mouseDelta &&
            mouseHeld == other.mouseHeld && mousePressed == other.mousePressed &&
            mouseReleased == other.mouseReleased && keysHeld == other.keysHeld && keysPressed == other.keysPressed &&
-           keysReleased == other.keysReleased && screenSize == other.screenSize && typedText() == other.typedText();
+           keysReleased == other.keysReleased && screenSize == other.screenSize && focused == other.focused &&
+           typedText() == other.typedText();
 }
 
 }  // namespace engine::input

@@ -23,7 +23,13 @@ enum Flag : std::uint8_t {
 constexpr std::uint8_t kLastPhase = static_cast<std::uint8_t>(TouchPhase::Canceled);
 
 std::uint8_t buttonByte(const InputFrame& f) {
-    return static_cast<std::uint8_t>((f.mouseHeld ? 1 : 0) | (f.mousePressed ? 2 : 0) | (f.mouseReleased ? 4 : 0));
+    return static_cast<std::uint8_t>((f.mouseHeld ? 1 : 0) | (f.mousePressed ? 2 : 0) | (f.mouseReleased ? 4 : 0) |
+                                     (f.focused ? 0 : 8));
+}
+
+/// The button byte a frame carries when it does not write one: what lasts (held, focus), no edge.
+std::uint8_t lastingButtonByte(const InputFrame& previous) {
+    return static_cast<std::uint8_t>((previous.mouseHeld ? 1 : 0) | (previous.focused ? 0 : 8));
 }
 
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -47,7 +53,7 @@ void InputFrameEncoder::append(const InputFrame& frame, std::vector<std::uint8_t
     if (touchCount > 0) flags |= kTouches;
     if (frame.mousePosition != prev.mousePosition) flags |= kMouseAt;
     if (frame.mouseDelta != glm::vec2(0.0f)) flags |= kMouseDelta;
-    if (buttonByte(frame) != (prev.mouseHeld ? 1 : 0)) flags |= kButton;
+    if (buttonByte(frame) != lastingButtonByte(prev)) flags |= kButton;
     if (frame.keysHeld != prev.keysHeld || frame.keysPressed.any() || frame.keysReleased.any()) flags |= kKeys;
     if (frame.screenSize != prev.screenSize) flags |= kScreen;
     if (frame.typedLength > 0) flags |= kTyped;
@@ -149,12 +155,13 @@ bool InputFrameDecoder::next(InputFrame& frame) {
     if ((flags & kMouseDelta) && r.f32(frame.mouseDelta.x) && r.f32(frame.mouseDelta.y) && !finite(frame.mouseDelta))
         return fail("the pointer motion is not a finite number");
 
-    std::uint8_t button = previous_.mouseHeld ? 1 : 0;
-    if ((flags & kButton) && r.u8(button) && button > 7)
+    std::uint8_t button = lastingButtonByte(previous_);
+    if ((flags & kButton) && r.u8(button) && button > 15)
         return fail("button byte " + std::to_string(button) + " has bits that mean nothing");
     frame.mouseHeld = (button & 1) != 0;
     frame.mousePressed = (button & 2) != 0;
     frame.mouseReleased = (button & 4) != 0;
+    frame.focused = (button & 8) == 0;
 
     frame.keysHeld = previous_.keysHeld;
     frame.keysPressed.reset();

@@ -232,6 +232,7 @@ void InputState::capture(InputFrame& frame) const {
     frame.keysPressed = keysPressed_;
     frame.keysReleased = keysReleased_;
     frame.screenSize = screenSize_;
+    frame.focused = focused_;
 }
 
 namespace {
@@ -266,6 +267,7 @@ void InputState::restore(const InputFrame& frame) {
     keysReleased_ = frame.keysReleased;
     keysReleasePending_.reset();
     screenSize_ = frame.screenSize;
+    focused_ = frame.focused;
 }
 
 const Touch& InputState::touch(int index) const {

@@ -84,6 +84,11 @@ public:
     /// Focus lost: every touch is canceled, button 0 and every key are released.
     void cancelAll();
 
+    /// Whether the game has the player's attention: its window focused and shown, the app in
+    /// front. Sources clear it when the player turns away and set it when they come back (it is
+    /// not aged by beginFrame); true until a source says otherwise.
+    void setFocused(bool focused) { focused_ = focused; }
+
     // ---- Recording and playback -------------------------------------------------------------
     /// Copies what the readers report now into `frame` (its seconds and text are left alone).
     void capture(InputFrame& frame) const;
@@ -114,6 +119,7 @@ public:
     bool keyReleasedThisFrame(Key key) const { return keysReleased_.test(index(key)); }
 
     glm::ivec2 screenSize() const { return screenSize_; }
+    bool focused() const { return focused_; }
 
 private:
     // Bookkeeping kept beside touches_ so that touches() stays a plain contiguous span.
@@ -146,6 +152,7 @@ private:
     std::bitset<kKeyCount> keysReleasePending_;
 
     glm::ivec2 screenSize_{0, 0};
+    bool focused_ = true;
 };
 
 }  // namespace engine::input

@@ -151,14 +151,24 @@ bool SdlInputSource::handleEvent(const SDL_Event& event) {
         }
 
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                state_.setScreenSize({event.window.data1, event.window.data2});
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                cancelEverything();
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: state_.setScreenSize({event.window.data1, event.window.data2}); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelEverything();
+                    state_.setFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: state_.setFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: state_.setFocused(true); break;
+                default: break;
+            }
             return false;
         case SDL_APP_WILLENTERBACKGROUND:
             cancelEverything();
+            state_.setFocused(false);
             return false;
+        case SDL_APP_DIDENTERBACKGROUND: state_.setFocused(false); return false;
+        case SDL_APP_DIDENTERFOREGROUND: state_.setFocused(true); return false;
         default:
             return false;
     }

@@ -2,7 +2,8 @@
 // twenty seconds of a scripted player (steering to a hat, chasing the nearest opponent,
 // swinging, and after a match its result screen's button and the next start), recorded at the
 // input system and replayed headless from its file, twice; and a match in a window, played with
-// SDL mouse events at uneven frame times, replayed headless at the recorded ones.
+// SDL mouse events at uneven frame times, paused a while by the window's lost focus and turned
+// to landscape, replayed headless at the recorded times.
 
 #include <cstdint>
 #include <memory>
@@ -190,11 +191,28 @@ protected:
         unevenFrames(1);
     }
 
+    /// The window loses its focus for a while (the match pauses by itself) and gets it back.
+    void awayAndBack() {
+        pushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+        unevenFrames(30);
+        EXPECT_TRUE(session->awayFromWindow());
+        pushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+        unevenFrames(3);
+        EXPECT_FALSE(session->awayFromWindow());
+    }
+    void pushFocus(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+        SDL_PushEvent(&e);
+    }
+
     std::unique_ptr<engine::render::Window> window;
     int framesRun = 0;
 };
 
-TEST_F(WindowReplayedMatch, AMouseMatchAtUnevenFrameTimesReplaysHeadlessAtTheRecordedTimes) {
+TEST_F(WindowReplayedMatch, AMouseMatchAtUnevenFrameTimesWithAFocusPauseReplaysHeadlessAtTheRecordedTimes) {
     recordTo = (dataDir / "window.rpl").string();
     startGame(kLevelWithThreeOpponents, window.get());
     click(screenPointOf("TapToStart"));
@@ -203,6 +221,8 @@ TEST_F(WindowReplayedMatch, AMouseMatchAtUnevenFrameTimesReplaysHeadlessAtTheRec
     for (int i = 0; i < 12; ++i) {
         stroke(0.8f * static_cast<float>(i), 10);
         click(screenPointOf("AttackButton"));
+        if (i == 5) awayAndBack();
+        if (i == 8) SDL_SetWindowSize(window->sdlWindow(), 960, 540);  // the phone turned
     }
     EXPECT_GT(matchtest::flatDistance(player()->transform().position(), start), 0.5f) << "the strokes walked";
     const FinalState recorded = finalStateOf(world());

@@ -225,6 +225,32 @@ TEST_F(SdlInputSourceTest, WindowEventsResizeTheScreenAndFocusLossCancelsInput) 
     EXPECT_EQ(state.touchCount(), 0);
 }
 
+TEST_F(SdlInputSourceTest, TheStatesFocusFollowsTheWindowAndTheApp) {
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        SDL_Event away, back;
+    };
+    const Case cases[] = {
+        {"focus", window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"minimise", window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+        {"leaving the app", app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
+        {"in the background", app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(state.focused()) << c.what;
+        EXPECT_FALSE(source.handleEvent(c.away)) << c.what << ": still the caller's event too";
+        state.beginFrame();
+        EXPECT_FALSE(state.focused()) << c.what << ": not aged by the frame";
+        source.handleEvent(c.back);
+        EXPECT_TRUE(state.focused()) << c.what;
+    }
+}
+
 TEST_F(SdlInputSourceTest, OtherEventsAreLeftToTheCaller) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
