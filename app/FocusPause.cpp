@@ -4,9 +4,12 @@
 
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
+#include "GameFramework/SaveManager.h"
 #include "GameFramework/UI/UIManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 using GameFramework::GameManager;
 using GameFramework::UI::GameCanvas;
@@ -37,8 +40,14 @@ void FocusPause::handleEvent(const SDL_Event& event) {
                 comeBack();
             return;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: turnAway(); return;
-        case SDL_APP_DIDENTERFOREGROUND: comeBack(); return;
+        case SDL_APP_DIDENTERBACKGROUND:
+            turnAway();
+            enterBackground();
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            leaveBackground();
+            comeBack();
+            return;
         default: return;
     }
 }
@@ -50,6 +59,22 @@ void FocusPause::turnAway() {
     GameManager::PauseGame();
     pausedByFocus_ = true;
     engine::log::info("The window lost the player's attention: the match is paused.");
+}
+
+void FocusPause::enterBackground() {
+    if (inBackground_) return;  // both background events arrive; act once
+    inBackground_ = true;
+    if (GameFramework::SaveManager::instance()) GameFramework::SaveManager::Save();
+    if (engine::World* world = engine::World::current())
+        world->getOrAddSystem<engine::audio::AudioSystem>().setGroupMuted("Master", true);
+    engine::log::info("The app went to the background: the save is written and the sound is off.");
+}
+
+void FocusPause::leaveBackground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (engine::World* world = engine::World::current())
+        world->getOrAddSystem<engine::audio::AudioSystem>().setGroupMuted("Master", false);
 }
 
 void FocusPause::comeBack() {
