@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include "Arena/HatBrain.h"
 #include "Arena/HatType.h"
 #include "Arena/MaterialChanger.h"
 #include "engine/core/Ref.h"
@@ -57,7 +58,7 @@ public:
     static constexpr float kNearFirePushSpeed = 12.5f;
     static constexpr float kFarFirePushSpeed = 4.5f;
     /// Metres from a pickup at which the walk to it ends.
-    static constexpr float kPickupReachDistance = 0.75f;
+    static constexpr float kPickupReachDistance = HatBrain::kPickupReachDistance;
     /// Pushback multiplier of a jump-smash hit; other non-fire hats push by damage / kDamagePerPushback.
     static constexpr float kJumpSmashPushback = 6.5f;
     static constexpr float kDamagePerPushback = 30.0f;
@@ -119,6 +120,7 @@ private:
     void WalkToPickup();
     void UseHatInRange(Hat& hat);
     void UseHatOutOfRange(Hat& hat);
+    void ApplyHatUse(HatUse use);
     void FirePush(float dt);
     void StartOrResumeMove();
 
