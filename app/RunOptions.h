@@ -14,4 +14,8 @@ struct RunOptions {
     int height = 960;
     std::string screenshot;            // write the last frame as PNG (renders offscreen)
     std::string autopilot;             // a scripted-input JSON file played from the first frame
+    bool autoplay = false;             // headless: the player's fighter plays levels by itself
+    int firstLevel = 0;                // autoplay: levels firstLevel..lastLevel, in order
+    int lastLevel = 0;
+    std::string report;                // autoplay: the per-match JSON report file; empty = none
 };
