@@ -215,7 +215,15 @@ void AutoplayPilot::ActOnHat(HatUse use, bool hatInUse) {
     switch (use) {
         case HatUse::Keep: return;
         case HatUse::Use:
-            if (!held && now >= attackFingerFreeAt) script.press(AttackButtonPoint(), now, kAttackFinger);
+            if (!held && now >= attackFingerFreeAt) {
+                script.press(AttackButtonPoint(), now, kAttackFinger);
+                attackPressedAt = now;
+            } else if (held && !hatInUse && now >= attackPressedAt + 3.0 * frameSeconds) {
+                // The press did not take (the hat let go by itself, or refused while cooling
+                // down): the thumb lifts and presses again.
+                script.release(now, kAttackFinger);
+                attackFingerFreeAt = now + 2.0 * frameSeconds;
+            }
             return;
         case HatUse::Release:
             if (held) {

@@ -80,6 +80,7 @@ private:
     glm::vec2 stickSpot{0.0f};       // pixels, where the stick finger rests
     glm::vec2 stickAt{0.0f};         // pixels, where the stick finger was last moved
     double attackFingerFreeAt = 0.0; // script seconds from which a new HIT tap shows as its own
+    double attackPressedAt = 0.0;    // script seconds of the latest HIT hold
     // Which way round an obstacle met head-on: +1 to the left of the way, -1 to the right. Kept,
     // so a fighter does not swing between the two sides of a rock.
     float detourSide = 1.0f;
