@@ -1,12 +1,16 @@
 #include <CLI/CLI.hpp>
+#include <SDL_main.h>  // on a phone SDL's activity enters the game here, as SDL_main
 
 #include <charconv>
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "AutoplayRun.h"
 #include "HeadlessRun.h"
 #include "WindowRun.h"
+#include "engine/core/ContentSource.h"
+#include "engine/platform/SdlContentFiles.h"
 
 namespace {
 
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
     app.callback([&] { windowFramesGiven = app.count("--frames") > 0; });
     CLI11_PARSE(app, argc, argv);
 
+    // Designer data through SDL's file streams, as on a phone, where they read the asset store.
+    engine::setContentSource(std::make_shared<engine::platform::SdlContentFiles>(options.contentDir));
     if (options.autoplay) return runAutoplay(options);
     if (options.headless || !options.screenshot.empty()) return runHeadless(options);
     if (!windowFramesGiven) options.frames = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationLoader.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/Log.h"
 
 namespace engine::anim {
@@ -16,16 +17,13 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 }  // namespace
 
 int AnimationLibrary::loadDirectory(const std::string& folder) {
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec)) files.push_back(entry.path().string());
-    }
-    if (ec) {
-        log::error(folder + ": cannot list the animation folder (" + ec.message() + ")");
+    std::string why;
+    const std::optional<std::vector<std::string>> listed = contentSource().listFiles(folder, why);
+    if (!listed) {
+        log::error(folder + ": cannot list the animation folder (" + why + ")");
         return 1;
     }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string>& files = *listed;
     int failures = 0;
     for (const std::string& f : files) {
         if (endsWith(f, ".clip.json") && !loadClipFile(f)) ++failures;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentSource.h"
 #include "engine/core/DataDocument.h"
 #include "engine/core/DataMembers.h"
 #include "engine/core/Log.h"
@@ -106,11 +107,10 @@ bool parseDocument(Report& r, std::string_view text, Json& out) {
 }
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::string why;
+    std::optional<std::string> text = contentSource().read(path, why);
+    if (!text) return false;
+    out = std::move(*text);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/ContentPaths.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/Log.h"
 
 namespace engine::anim {
@@ -25,8 +26,7 @@ AnimationLibrary& AnimationSystem::library() {
         contentLoaded_ = true;
         if (content_ == Content::FromContentRoot) {
             const std::optional<std::string> folder = resolveContentPath("animation");
-            std::error_code ec;
-            if (folder && std::filesystem::is_directory(*folder, ec)) {
+            if (folder && contentSource().isFolder(*folder)) {
                 library_.loadDirectory(*folder);
             } else {
                 log::info(contentRoot() + ": no \"animation\" folder; animators find only controllers added in code");

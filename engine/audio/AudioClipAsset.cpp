@@ -14,6 +14,7 @@
 #include "engine/audio/ClipGenerator.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/ContentPaths.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/FieldReaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectCompiler.h"
@@ -54,8 +55,7 @@ AudioClipRef loadFile(std::string_view contentPath, std::string& error) {
     }
     const std::string key = "file:" + *full;
     if (auto it = cache().find(key); it != cache().end()) return it->second;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*full, ec)) {
+    if (!contentSource().isFile(*full)) {
         error = "no sound file \"" + std::string(contentPath) + "\" in the content folder";
         return nullptr;
     }

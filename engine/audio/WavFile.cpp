@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/Log.h"
 
 namespace engine::audio {
@@ -150,12 +151,13 @@ std::shared_ptr<AudioClip> parseWav(std::span<const uint8_t> bytes, std::string_
 }
 
 std::shared_ptr<AudioClip> loadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = contentSource().read(path, why);
+    if (!text) {
         log::error(path + ": cannot load sound: file cannot be opened");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     return parseWav(bytes, path, stemOf(path));
 }
 

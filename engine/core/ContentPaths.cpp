@@ -1,8 +1,8 @@
 #include "engine/core/ContentPaths.h"
 
+#include "engine/core/ContentSource.h"
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -51,18 +51,7 @@ std::optional<std::string> resolveContentPath(std::string_view relative) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open file";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "read failed";
-        return std::nullopt;
-    }
-    return ss.str();
+    return contentSource().read(path, error);
 }
 
 }  // namespace engine

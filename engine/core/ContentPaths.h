@@ -12,7 +12,8 @@ void setContentRoot(std::string directory);
 /// segment and any path that a link inside the content folder carries outside it, so data can
 /// never read outside the content folder.
 std::optional<std::string> resolveContentPath(std::string_view relative);
-/// Whole file as text; nullopt (with `error` set) when it cannot be read.
+/// Whole file as text, through the installed content source; nullopt (with `error` set) when
+/// it cannot be read.
 std::optional<std::string> readTextFile(const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/DataDocument.h"
 #include "engine/core/FieldReaders.h"
 #include "engine/core/LoadContext.h"
@@ -472,14 +473,13 @@ std::optional<ParticleSystemSettings> parseParticleSystemSettings(std::string_vi
 }
 
 std::optional<ParticleSystemSettings> loadParticleSystemSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = contentSource().read(path, why);
+    if (!text) {
         log::error("Cannot open particle system file: " + path);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseParticleSystemSettings(text.str(), std::filesystem::path(path).filename().string());
+    return parseParticleSystemSettings(*text, std::filesystem::path(path).filename().string());
 }
 
 }  // namespace engine

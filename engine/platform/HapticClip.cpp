@@ -1,5 +1,6 @@
 #include "engine/platform/HapticClip.h"
 
+#include "engine/core/ContentSource.h"
 #include "engine/core/DataDocument.h"
 #include "engine/core/DataMembers.h"
 #include "engine/core/Log.h"
@@ -117,16 +118,15 @@ std::optional<HapticClip> parseHapticClip(std::string_view json, std::string_vie
 }
 
 std::optional<HapticClip> loadHapticClip(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
     const std::size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = contentSource().read(path, why);
+    if (!text) {
         log::error(name + ": cannot open haptic clip " + path);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseHapticClip(text.str(), name);
+    return parseHapticClip(*text, name);
 }
 
 }  // namespace engine::platform

@@ -6,7 +6,8 @@
 #include <system_error>
 
 #ifdef __ANDROID__
-#include <SDL_system.h>
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
 #endif
 
 namespace engine::platform {
@@ -14,6 +15,7 @@ namespace engine::platform {
 namespace {
 
 constexpr const char* kApplicationFolder = "hatarena";
+constexpr const char* kOrganisation = "hatarena";  // SDL's preference path: organisation, then app
 
 // Per thread: worlds running side by side (tests, tools) each point their thread at a folder of
 // their own, so their save files never meet.
@@ -32,7 +34,12 @@ const char* nonEmptyEnv(const char* name) {
 std::filesystem::path PersistentDataDirectory::defaultPath() {
     if (const char* dir = nonEmptyEnv("HATARENA_DATA_DIR")) return dir;
 #ifdef __ANDROID__
-    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return internal;
+    // SDL's preference path: the app's private storage, kept across updates, removed with the app.
+    if (char* pref = SDL_GetPrefPath(kOrganisation, kApplicationFolder)) {
+        std::filesystem::path dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
 #endif
     if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / kApplicationFolder;
     if (const char* home = nonEmptyEnv("HOME"))

@@ -4,7 +4,7 @@
 // Resolution, first that applies:
 //   1. the override set with setOverride() on the calling thread (tests, worlds side by side),
 //   2. the environment variable HATARENA_DATA_DIR,
-//   3. on Android, the app's internal storage,
+//   3. on Android, SDL's preference path (the app's private storage),
 //   4. $XDG_DATA_HOME/hatarena,
 //   5. $HOME/.local/share/hatarena,
 //   6. ./hatarena-data (no home at all; a warning says so).

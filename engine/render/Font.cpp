@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL_rwops.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
@@ -80,13 +81,17 @@ uint32_t decodeUtf8(std::string_view text, size_t& i) {
 }
 
 std::unique_ptr<Font> Font::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    // SDL's file streams: a file on a desktop, an asset of the app's package on a phone.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         log::error("Font file not found: " + path + " (text with this font is skipped)");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    char chunk[16384];
+    for (std::size_t got; (got = SDL_RWread(file, chunk, 1, sizeof chunk)) > 0;)
+        impl->bytes.insert(impl->bytes.end(), chunk, chunk + got);
+    SDL_RWclose(file);
     impl->path = path;
     const int offset = stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
     if (impl->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {

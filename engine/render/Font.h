@@ -18,9 +18,15 @@
 
 namespace engine::render {
 
+#ifdef __ANDROID__
+/// The DejaVu fonts packaged beside the content in the app's assets (read by relative path).
+inline constexpr const char* kDefaultFontPath = "fonts/DejaVuSans.ttf";
+inline constexpr const char* kDefaultBoldFontPath = "fonts/DejaVuSans-Bold.ttf";
+#else
 /// Debian's DejaVu fonts (fonts-dejavu-core).
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 
 struct GlyphQuad {
     glm::vec2 p0{0.0f}, p1{0.0f};    ///< bottom-left / top-right, pixels, y up

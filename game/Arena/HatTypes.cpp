@@ -1,6 +1,7 @@
 #include "Arena/HatTypes.h"
 
 #include "Arena/AirPushHat.h"
+#include "Arena/AxeAndBoomerangTypes.h"
 #include "Arena/DigHat.h"
 #include "Arena/DirtMound.h"
 #include "Arena/EffectLifetime.h"
@@ -97,4 +98,5 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterEnums(registry);
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
+    RegisterAxeAndBoomerangTypes(registry);
 }

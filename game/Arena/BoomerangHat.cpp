@@ -1,0 +1,40 @@
+#include "Arena/BoomerangHat.h"
+
+#include "Arena/HatWeapon.h"
+#include "Arena/LoopFlight.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Presentation/AnimationComponent.h"
+
+using GameFramework::EC::AnimationComponent;
+using GameFramework::EC::Entity;
+
+void BoomerangHat::SetHoldAttack(bool hold) {
+    Entity* wearer = thisEntity.get();
+    if (auto* anim = wearer ? wearer->GetEntityComponent<AnimationComponent>() : nullptr)
+        anim->TransitionVariableBool("HoldAttack", hold);
+}
+
+void BoomerangHat::GetUnused() {
+    if (boomerangUnderway || !isEquipped) return;
+    SetHoldAttack(true);  // the throwing arm stays up until the catch
+    Hat::GetUnused();
+}
+
+void BoomerangHat::SpawnBoomerang() {
+    LoopFlight* boomerang = LaunchFlight(boomerangPrefab.get());
+    if (!boomerang) return;
+    boomerangGO = &boomerang->sceneObject();
+    boomerangUnderway = true;
+}
+
+void BoomerangHat::OnFlightComplete(LoopFlight&) { OnBoomerangComplete(); }
+
+void BoomerangHat::OnBoomerangComplete() {
+    HatWeapon::Show(*this);
+    boomerangUnderway = false;
+    boomerangGO.reset();  // the boomerang removes itself
+    SetHoldAttack(false);
+    PayForThrow();
+}
