@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     auto* headless = app.add_flag("--headless", options.headless, "Run without window or sound and print a summary");
     app.add_option("--content", options.contentDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
     // Explicit ranges: CLI11's sign checks report their bound as the whole of the largest double.
-    app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
-    app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
+    auto* scene = app.add_option("--scene", options.scene, "Build index of the first scene")->check(CLI::Range(0, INT_MAX));
+    auto* frames = app.add_option("--frames", options.frames, "Frames to run (headless; 0 in a window: until closed)")
         ->check(CLI::Range(0, INT_MAX));
     std::string seedText;
     app.add_option("--seed", seedText, "Seed of the run's random numbers (0 to 2^64 - 1)")
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
                        ->needs(autoplay);
     autoplay->needs(levels);
     app.add_option("--report", options.report, "Autoplay: write every match as JSON to this file")->needs(autoplay);
-    autoplay->excludes(autopilot)->excludes(screenshot);
+    // Autoplay starts from the first scene and runs until its last match is decided.
+    autoplay->excludes(autopilot)->excludes(screenshot)->excludes(scene)->excludes(frames);
     bool windowFramesGiven = false;
     app.callback([&] { windowFramesGiven = app.count("--frames") > 0; });
     CLI11_PARSE(app, argc, argv);
