@@ -5,6 +5,7 @@
 #include "Arena/HatPlayerController.h"
 #include "Arena/MaterialChanger.h"
 #include "Arena/SessionManager.h"
+#include "Arena/TelekinesisHat.h"
 #include "Arena/Throwable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -111,9 +112,10 @@ Hat* HatAIComponent::WornHat() const {
 }
 
 bool HatAIComponent::HatRuleAllowsFighting() const {
-    // A telekinesis hat would also need a throwable in its pull zone; no such hat exists yet.
     const PropComponent* props = propComponent.get();
-    return props && props->GetProp() && startAI;
+    if (!props || !props->GetProp() || !startAI) return false;
+    const auto* telekinesis = dynamic_cast<const TelekinesisHat*>(props->GetProp());
+    return !telekinesis || telekinesis->ThrowableCount() > 0;
 }
 
 engine::SceneObject* HatAIComponent::GetNearestMB(const std::vector<engine::Component*>& mbList) const {
@@ -123,6 +125,8 @@ engine::SceneObject* HatAIComponent::GetNearestMB(const std::vector<engine::Comp
 engine::SceneObject* HatAIComponent::GetNearestProp() const {
     return HatBrain::NearestPickup(world(), transform().position(), scratch);
 }
+
+Throwable* HatAIComponent::ThrowableMoveTarget() const { return throwableMoveTargetCache.get(); }
 
 Throwable* HatAIComponent::GetNearestThrowable() const {
     CollectAll<Throwable>(world(), scratch);
@@ -142,7 +146,9 @@ void HatAIComponent::OnUpdate(float) {
     Hat* hat = WornHat();
     if (!fighting->IsFighting()) {
         if (!props->GetProp()) WalkToPickup();
-        // A worn hat: the fighting component finds a target by itself.
+        else if (hat && hat->GetHatType() == HatType::TelekinesisHat)
+            if (auto* telekinesis = dynamic_cast<TelekinesisHat*>(hat)) GatherThrowables(*telekinesis);
+        // Any other hat: the fighting component finds a target by itself.
         return;
     }
     if (!hat) return;
@@ -180,6 +186,26 @@ void HatAIComponent::WalkToPickup() {
     StartOrResumeMove();
     if (glm::distance(pickup->transform().position(), transform().position()) < kPickupReachDistance)
         movement->EndMove();
+}
+
+void HatAIComponent::GatherThrowables(TelekinesisHat& hat) {
+    Throwable* throwable = throwableMoveTargetCache.get();
+    if (!throwable) {
+        throwableMoveTargetCache = GetNearestThrowable();
+        return;  // the walk starts on the next tick
+    }
+    PropComponent* props = propComponent.get();
+    MovementComponent* movement = movementComponent.get();
+    if (!hat.IsBeingUsed()) props->UseProp();  // absorbing while it walks
+    StartOrResumeMove();
+    if (!movement) return;
+    if (auto* directional = movement->GetMovementMode<DirectionalMovementMode>())
+        directional->SetCustomDirectionTarget(&throwable->sceneObject());
+    if (glm::distance(throwable->transform().position(), transform().position()) < kThrowableReachDistance) {
+        movement->EndMove();
+        hat.ResetTrigger();  // what is already inside the pull zone is noticed again
+        if (FightingComponent1* fighting = fightingComponent.get()) fighting->ResetEngagementDistance();
+    }
 }
 
 void HatAIComponent::UseHatInRange(Hat& hat) {

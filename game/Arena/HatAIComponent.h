@@ -5,6 +5,8 @@
 //   - keeps the fighting component idle until the fighter wears a hat and the brain is on
 //     (the fight prerequisite it installs),
 //   - walks the fighter to the nearest PropPickup when it has no hat (the pickup equips it),
+//   - with a telekinesis hat, walks from throwable to throwable holding the hat until it has
+//     gathered one (only then may the fighting component fight),
 //   - uses and releases the worn hat by its depletion type while within engagement distance,
 //   - pushes the fighter back when a hat hits it (never for fire, hardest for the jump smash),
 //   - drives it away from the player's fire for a short while after each fire hit.
@@ -47,6 +49,7 @@ class PropComponent;
 }  // namespace GameFramework::EC
 
 class Hat;
+class TelekinesisHat;
 class Throwable;
 
 class HatAIComponent : public GameFramework::EC::EntityComponent {
@@ -59,6 +62,8 @@ public:
     static constexpr float kFarFirePushSpeed = 4.5f;
     /// Metres from a pickup at which the walk to it ends.
     static constexpr float kPickupReachDistance = HatBrain::kPickupReachDistance;
+    /// Metres from a throwable at which the walk to it ends and the hat's pull zone is reset.
+    static constexpr float kThrowableReachDistance = 1.5f;
     /// Pushback multiplier of a jump-smash hit; other non-fire hats push by damage / kDamagePerPushback.
     static constexpr float kJumpSmashPushback = 6.5f;
     static constexpr float kDamagePerPushback = 30.0f;
@@ -91,7 +96,10 @@ public:
     engine::SceneObject* GetNearestMB(const std::vector<engine::Component*>& mbList) const;
     /// The pickup being walked to, or null (also once it is gone).
     engine::SceneObject* PropMoveTarget() const { return propMoveTargetCache.get(); }
-    /// Whether the fighting component may fight: a hat is worn and the brain is on.
+    /// The throwable being walked to, or null (also once it has been grabbed).
+    Throwable* ThrowableMoveTarget() const;
+    /// Whether the fighting component may fight: a hat is worn, the brain is on, and a worn
+    /// telekinesis hat holds at least one throwable.
     bool HatRuleAllowsFighting() const;
     /// The worn hat, or null.
     Hat* WornHat() const;
@@ -118,6 +126,7 @@ private:
     void UpdateFireTimer();
     void ShowWornHatState() const;
     void WalkToPickup();
+    void GatherThrowables(TelekinesisHat& hat);
     void UseHatInRange(Hat& hat);
     void UseHatOutOfRange(Hat& hat);
     void ApplyHatUse(HatUse use);
@@ -130,6 +139,7 @@ private:
     engine::Ref<GameFramework::EC::PropComponent> propComponent;
     engine::Ref<GameFramework::EC::FightingComponent1> fightingComponent;
     engine::Ref<engine::SceneObject> propMoveTargetCache;
+    engine::Ref<Throwable> throwableMoveTargetCache;
     engine::Ref<engine::Rigidbody> rb;
     mutable std::vector<engine::Component*> scratch;  // reused by the nearest-pickup search
 };

@@ -5,6 +5,7 @@
 #include "Arena/Hat.h"
 #include "Arena/MaterialChanger.h"
 #include "Arena/PlayerNameField.h"
+#include "Arena/TelekinesisHat.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -152,9 +153,9 @@ void HatPlayerController::onPhysicsStep() {
 
 // ---- reactions
 
-void HatPlayerController::OnUseHat(Prop*) {
-    // Only a telekinesis hat reacts (its pull zone notices what is already inside); no such hat
-    // exists in this game yet.
+void HatPlayerController::OnUseHat(Prop* p) {
+    // Only a telekinesis hat reacts: its pull zone notices the throwables already inside it.
+    if (auto* telekinesis = dynamic_cast<TelekinesisHat*>(p)) telekinesis->ResetTrigger();
 }
 
 void HatPlayerController::OnDeath(Entity*, engine::SceneObject* deathCauser) {

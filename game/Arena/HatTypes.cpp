@@ -1,6 +1,7 @@
 #include "Arena/HatTypes.h"
 
 #include "Arena/AirPushHat.h"
+#include "Arena/ArrowAndBombTypes.h"
 #include "Arena/AxeAndBoomerangTypes.h"
 #include "Arena/DigHat.h"
 #include "Arena/DirtMound.h"
@@ -10,6 +11,7 @@
 #include "Arena/Hat.h"
 #include "Arena/JumpSmashHat.h"
 #include "Arena/MaterialChanger.h"
+#include "Arena/SawsAndTelekinesisTypes.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Fighting/FightingComponent1.h"
 #include "engine/audio/AudioSource.h"
@@ -98,5 +100,7 @@ void RegisterHatTypes(engine::TypeRegistry& registry) {
     RegisterEnums(registry);
     RegisterHatBase(registry);
     RegisterCloseRangeHats(registry);
+    RegisterArrowAndBombTypes(registry);
     RegisterAxeAndBoomerangTypes(registry);
+    RegisterSawsAndTelekinesisTypes(registry);
 }

@@ -27,13 +27,12 @@ SHELL = ["Lighting", "Main Camera", "Cameras", "CameraManager", "Music", "UI", "
 # UI canvases rebuilt per arena (the rest of the UI is shell).
 ARENA_CANVASES = ["HUD", "GameOver", "LevelComplete", "Funds"]
 
-HATS = ["HammerHat", "FireHat", "AirPushHat", "DigHat", "JumpSmashHat"]
+HATS = ["HammerHat", "FireHat", "AirPushHat", "DigHat", "JumpSmashHat", "ArrowsHat", "BombsRollHat", "AxeThrowHat",
+        "BoomerangHat", "SawsHat", "TelekinesisHat"]
 # Hat types the level tables name that have no template of their own yet: their pickups hand
 # out the nearest existing hat, so that every level has hats to fight with (a level whose only
 # hat had no template would lay out no pickups, and its opponents would never fight).
-STAND_IN_HATS = {"ArrowsHat": "FireHat", "AxeThrowHat": "HammerHat", "TelekinesisHat": "AirPushHat",
-                 "BoomerangHat": "AirPushHat", "BombsRollHat": "JumpSmashHat", "SawsHat": "DigHat",
-                 "PoisonBottleHat": "FireHat"}
+STAND_IN_HATS = {"PoisonBottleHat": "FireHat"}
 
 # Per arena: floor [width, depth] in metres; edges and obstacles as (name, position, size, colour).
 LAYOUTS = [

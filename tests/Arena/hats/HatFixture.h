@@ -165,6 +165,26 @@ protected:
         });
     }
 
+    /// The shipped fighter at `at` facing +Z in a fight with a shipped fighter of faction 1
+    /// `distance` metres ahead facing back; the objects are null when they do not instantiate.
+    struct ShippedDuel {
+        SceneObject* fighter = nullptr;
+        SceneObject* opponent = nullptr;
+    };
+    ShippedDuel SpawnShippedDuel(const Template& fighterTemplate, const glm::vec3& at, float distance) {
+        ShippedDuel duel;
+        duel.fighter = world.instantiate(fighterTemplate, at, glm::quat(1, 0, 0, 0));
+        duel.opponent = world.instantiate(fighterTemplate, at + glm::vec3(0, 0, distance), glm::quat(0, 0, 1, 0));
+        if (!duel.fighter || !duel.opponent) return duel;
+        duel.opponent->getComponent<FactionComponent>()->factionIdx = 1;
+        world.tick(kFrame);  // both entities initialised
+        auto* fighting = duel.fighter->getComponent<FightingComponent1>();
+        Entity* opponentEntity = duel.opponent->getComponent<Entity>();
+        fighting->PerceiveTarget(opponentEntity);
+        fighting->StartFighting(opponentEntity);
+        return duel;
+    }
+
     void Frames(int count, float seconds = kFrame) {
         for (int i = 0; i < count; ++i) world.tick(seconds);
     }
