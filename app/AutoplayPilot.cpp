@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "Arena/Hat.h"
+#include "Arena/TelekinesisHat.h"
+#include "Arena/Throwable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -106,6 +108,15 @@ bool AutoplayPilot::WalkGoal(const HatIntention& intention, glm::vec3& goal) {
             goal = pickup->transform().position();
             return true;
         }
+        case HatIntention::Walk::ToThrowable: {
+            // Within reach the hat's pull zone draws the throwable in.
+            Throwable* throwable = HatBrain::NearestThrowable(world, here, scratch);
+            if (!throwable ||
+                glm::length(Flat(throwable->transform().position() - here)) < HatBrain::kThrowableReachDistance)
+                return false;
+            goal = throwable->transform().position();
+            return true;
+        }
         case HatIntention::Walk::ToTarget: goal = target->transform().position(); return true;
         case HatIntention::Walk::Stay:
             // A strike within reach first turns the fighter, which only a lean of the stick does.
@@ -123,6 +134,8 @@ HatBrainView AutoplayPilot::Look(Hat* hat) {
         view.hatType = hat->GetHatType();
         view.depletionType = hat->GetHatStaminaDepletionType();
         view.hatInUse = hat->IsBeingUsed();
+        const auto* telekinesis = dynamic_cast<const TelekinesisHat*>(hat);
+        view.gathering = telekinesis && telekinesis->ThrowableCount() == 0;
     }
     Entity* main = view.wearsHat ? ChooseTarget() : nullptr;
     view.hasTarget = main != nullptr;

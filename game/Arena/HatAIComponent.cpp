@@ -30,16 +30,6 @@ glm::vec3 UnitOrZero(const glm::vec3& v) {
     const float length = glm::length(v);
     return length > 0.0f ? v / length : glm::vec3(0.0f);
 }
-
-/// Every T on an active object, in the object search's order, into `out` (cleared first).
-template <class T>
-void CollectAll(const engine::World& world, std::vector<engine::Component*>& out) {
-    out.clear();
-    world.forEachObject(false, [&out](engine::SceneObject& o) {
-        if (T* found = o.getComponent<T>()) out.push_back(found);
-        return true;
-    });
-}
 }  // namespace
 
 // ---- pure rules
@@ -129,9 +119,7 @@ engine::SceneObject* HatAIComponent::GetNearestProp() const {
 Throwable* HatAIComponent::ThrowableMoveTarget() const { return throwableMoveTargetCache.get(); }
 
 Throwable* HatAIComponent::GetNearestThrowable() const {
-    CollectAll<Throwable>(world(), scratch);
-    engine::SceneObject* nearest = GetNearestMB(scratch);
-    return nearest ? nearest->getComponent<Throwable>() : nullptr;
+    return HatBrain::NearestThrowable(world(), transform().position(), scratch);
 }
 
 // ---- the brain

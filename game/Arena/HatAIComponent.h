@@ -63,7 +63,7 @@ public:
     /// Metres from a pickup at which the walk to it ends.
     static constexpr float kPickupReachDistance = HatBrain::kPickupReachDistance;
     /// Metres from a throwable at which the walk to it ends and the hat's pull zone is reset.
-    static constexpr float kThrowableReachDistance = 1.5f;
+    static constexpr float kThrowableReachDistance = HatBrain::kThrowableReachDistance;
     /// Pushback multiplier of a jump-smash hit; other non-fire hats push by damage / kDamagePerPushback.
     static constexpr float kJumpSmashPushback = 6.5f;
     static constexpr float kDamagePerPushback = 30.0f;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "Arena/PropPickup.h"
+#include "Arena/Throwable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -34,6 +35,7 @@ HatUse HatBrain::OutOfRange(HatType type) {
 HatIntention HatBrain::Decide(const HatBrainView& view) {
     using Walk = HatIntention::Walk;
     if (!view.wearsHat) return {Walk::ToPickup, HatUse::Keep, false};
+    if (view.gathering) return {Walk::ToThrowable, HatUse::Use, false};  // absorbing while it walks
     if (!view.hasTarget) return {Walk::Stay, HatUse::Keep, false};
     if (view.withinEngagementDistance)
         return {Walk::Stay, InRange(view.depletionType, view.hatInUse, view.movingFreely),
@@ -56,12 +58,27 @@ engine::SceneObject* HatBrain::Nearest(const glm::vec3& from, const std::vector<
     return nearest;
 }
 
-engine::SceneObject* HatBrain::NearestPickup(const engine::World& world, const glm::vec3& from,
-                                             std::vector<engine::Component*>& scratch) {
-    scratch.clear();
-    world.forEachObject(false, [&scratch](engine::SceneObject& o) {
-        if (PropPickup* found = o.getComponent<PropPickup>()) scratch.push_back(found);
+namespace {
+/// Every T on an active object, in the object search's order, into `out` (cleared first).
+template <class T>
+void CollectAll(const engine::World& world, std::vector<engine::Component*>& out) {
+    out.clear();
+    world.forEachObject(false, [&out](engine::SceneObject& o) {
+        if (T* found = o.getComponent<T>()) out.push_back(found);
         return true;
     });
+}
+}  // namespace
+
+engine::SceneObject* HatBrain::NearestPickup(const engine::World& world, const glm::vec3& from,
+                                             std::vector<engine::Component*>& scratch) {
+    CollectAll<PropPickup>(world, scratch);
     return Nearest(from, scratch);
+}
+
+Throwable* HatBrain::NearestThrowable(const engine::World& world, const glm::vec3& from,
+                                      std::vector<engine::Component*>& scratch) {
+    CollectAll<Throwable>(world, scratch);
+    engine::SceneObject* nearest = Nearest(from, scratch);
+    return nearest ? nearest->getComponent<Throwable>() : nullptr;
 }

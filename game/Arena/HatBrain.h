@@ -7,6 +7,8 @@
 // The cycle they describe: no hat -> walk to the nearest pickup (the walk ends within
 // kPickupReachDistance) -> hat worn -> close in on the main target until within engagement
 // distance -> use and release the hat by its depletion type -> the spent hat is gone -> no hat.
+// A telekinesis hat holding no throwable first gathers: in use, walking from throwable to
+// throwable (each walk ends within kThrowableReachDistance, where its pull zone takes over).
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,7 @@ class Component;
 class SceneObject;
 class World;
 }  // namespace engine
+class Throwable;
 
 /// What to do with the worn hat this tick.
 enum class HatUse : uint8_t {
@@ -39,11 +42,12 @@ struct HatBrainView {
     bool hasTarget = false;
     bool withinEngagementDistance = false;  ///< of the main target
     bool movingFreely = false;              ///< the movement is in progress and no pushback runs
+    bool gathering = false;  ///< the hat must gather throwables before it can fight (telekinesis, none held)
 };
 
 /// A brain's intention for one tick.
 struct HatIntention {
-    enum class Walk : uint8_t { Stay, ToPickup, ToTarget };
+    enum class Walk : uint8_t { Stay, ToPickup, ToThrowable, ToTarget };
     Walk walk = Walk::Stay;
     HatUse use = HatUse::Keep;
     bool faceTarget = false;  ///< turn towards the main target before the hat acts
@@ -53,6 +57,8 @@ class HatBrain {
 public:
     /// Metres from a pickup at which the walk to it ends.
     static constexpr float kPickupReachDistance = 0.75f;
+    /// Metres from a throwable at which the walk to it ends (its pull zone draws it in).
+    static constexpr float kThrowableReachDistance = 1.5f;
 
     /// Within engagement distance, by depletion type: a discrete hat strikes once per tick (a
     /// held one is released first), a continuous one is held while the fighter closes in freely
@@ -73,4 +79,7 @@ public:
     /// reused for the candidates.
     static engine::SceneObject* NearestPickup(const engine::World& world, const glm::vec3& from,
                                               std::vector<engine::Component*>& scratch);
+    /// The nearest Throwable on an active object, in the object search's order.
+    static Throwable* NearestThrowable(const engine::World& world, const glm::vec3& from,
+                                       std::vector<engine::Component*>& scratch);
 };

@@ -79,6 +79,14 @@ TEST(HatBrain, ATickWalksToAPickupWithoutAHatClosesInOnTheTargetAndStandsToStrik
     dig.withinEngagementDistance = true;
     dig.hatInUse = true;
     EXPECT_EQ(HatBrain::Decide(dig).use, HatUse::Release) << "emerges at the target";
+
+    HatBrainView telekinesis = hammer;
+    telekinesis.hatType = HatType::TelekinesisHat;
+    telekinesis.depletionType = D::ContinuousOnUse;
+    telekinesis.gathering = true;
+    const HatIntention gather = HatBrain::Decide(telekinesis);
+    EXPECT_EQ(gather.walk, Walk::ToThrowable) << "gathers before it fights, even within reach";
+    EXPECT_EQ(gather.use, HatUse::Use) << "absorbing while it walks";
 }
 
 }  // namespace
