@@ -8,6 +8,9 @@
 // Finger 0 goes down first and stays down, so it stays the touch that drives the pointer (the
 // stick reads the pointer); a HIT press can never take the stick over.
 //
+// Walking is straight at the goal, as the opponents walk, except that the arenas' rocks and
+// pillars (there is no navigation mesh) are gone round along their faces, as a player would.
+//
 // One pilot per match: made once the HUD shows, frame() after every tick, liftFingers() when the
 // match is over. Decisions reach the game on the next frame, like a player's reactions.
 
