@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "AutoplayLogSink.h"
 #include "AutoplayRun.h"
 #include "engine/core/Log.h"
 
@@ -129,6 +130,30 @@ TEST_F(AutoplayRuns, LevelsZeroToFortyEachEndWithAResultTheSameWayTwiceWithoutAn
 
     const Json second = run("second.json", log);
     EXPECT_EQ(withoutWallTimes(second), withoutWallTimes(first)) << "the same seed plays the same matches";
+}
+
+TEST(AutoplayLog, AMatchKeepsItsWarningsAndErrorsAndEveryLineStillReachesTheLogAroundTheRun) {
+    engine::LogCapture around;
+    MatchRecord first, second;
+    {
+        AutoplayLogSink sink;
+        engine::log::info("before any match");
+        sink.collectInto(&first);
+        engine::log::warning("w1");
+        engine::log::error("e1");
+        engine::log::info("i1");
+        sink.collectInto(&second);
+        engine::log::error("e2");
+        sink.collectInto(nullptr);
+        engine::log::error("after the matches");
+    }
+    engine::log::warning("after the run");
+    EXPECT_EQ(first.warnings, std::vector<std::string>{"w1"});
+    EXPECT_EQ(first.errors, std::vector<std::string>{"e1"});
+    EXPECT_TRUE(second.warnings.empty());
+    EXPECT_EQ(second.errors, std::vector<std::string>{"e2"});
+    EXPECT_EQ(around.lines().size(), 7u) << "every line, in order, also where the run logs";
+    EXPECT_EQ(around.lines().back().text, "after the run");
 }
 
 }  // namespace
