@@ -2,17 +2,11 @@
 // fixed seed, played twice. Every match ends with a result, both runs report the same matches
 // (wall times aside), and nothing logs an error.
 //
-// One exception is read from the shipped data rather than assumed: a level whose hats on offer
-// are all air cannons (whose blast pushes and never harms) cannot be decided against the
-// practice dummy, which is neither harmed nor pushed, and hardly against opponents, whom the
-// cannon's weakest blasts barely move. Such a match may run into the time limit; the test
-// names it, so a level that should not be in that list shows.
+// The match limit is far beyond any match: a level that runs into it cannot be decided (a
+// practice dummy nobody can harm or move, a fighter that never engages) and fails the test.
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,36 +30,6 @@ constexpr uint64_t kSeed = 7;
 Json readJson(const fs::path& path) {
     std::ifstream in(path);
     return Json::parse(in, nullptr, false);
-}
-
-/// Per arena build index, the component type of each hat kind's template ("AirPushHat", ...).
-std::map<int, std::map<std::string, std::string>> hatComponentsByArena() {
-    std::map<int, std::map<std::string, std::string>> out;
-    const Json build = readJson(fs::path(HAT_CONTENT_DIR) / "build.json");
-    const Json& scenes = build["scenes"];
-    for (size_t index = 0; index < scenes.size(); ++index) {
-        const Json scene = readJson(fs::path(HAT_CONTENT_DIR) / scenes[index].get<std::string>());
-        for (const Json& object : scene.value("objects", Json::array()))
-            for (const Json& component : object.value("components", Json::array())) {
-                if (component.value("type", "") != "SessionManager") continue;
-                for (const Json& prefab : component.value("hatPrefabs", Json::array())) {
-                    const Json hat = readJson(fs::path(HAT_CONTENT_DIR) / prefab["hatPrefab"].get<std::string>());
-                    out[static_cast<int>(index)][prefab["hatType"].get<std::string>()] =
-                        hat["components"][0].value("type", "");
-                }
-            }
-    }
-    return out;
-}
-
-bool onlyAirCannons(const Json& match, const std::map<int, std::map<std::string, std::string>>& arenas) {
-    const auto arena = arenas.find(match["buildIndex"].get<int>());
-    if (arena == arenas.end()) return false;
-    const Json& hats = match["hats"];
-    return !hats.empty() && std::all_of(hats.begin(), hats.end(), [&](const Json& hat) {
-        const auto it = arena->second.find(hat.get<std::string>());
-        return it != arena->second.end() && it->second == "AirPushHat";
-    });
 }
 
 /// The report with the one value that differs between runs taken out.
@@ -109,24 +73,15 @@ TEST_F(AutoplayRuns, LevelsZeroToFortyEachEndWithAResultTheSameWayTwiceWithoutAn
     ASSERT_TRUE(first.is_object()) << "no report";
     ASSERT_EQ(first["matches"].size(), static_cast<size_t>(kLastLevel - kFirstLevel + 1));
 
-    const auto arenas = hatComponentsByArena();
-    std::string undecidable;
     for (size_t i = 0; i < first["matches"].size(); ++i) {
         const Json& match = first["matches"][i];
         SCOPED_TRACE("level " + std::to_string(match["level"].get<int>()));
         EXPECT_EQ(match["level"], kFirstLevel + static_cast<int>(i)) << "the levels in order, each once";
         EXPECT_TRUE(match["errors"].empty()) << match["errors"];
         const std::string result = match["result"];
-        if (onlyAirCannons(match, arenas)) {
-            if (result == "timeout") undecidable += " " + std::to_string(match["level"].get<int>());
-            EXPECT_TRUE(result == "win" || result == "loss" || result == "timeout") << result;
-        } else {
-            EXPECT_TRUE(result == "win" || result == "loss") << result << " after " << match["gameSeconds"] << " s";
-        }
-        if (result == "timeout") EXPECT_GE(match["gameSeconds"].get<double>(), kMatchLimitSeconds);
-        else EXPECT_LT(match["gameSeconds"].get<double>(), kMatchLimitSeconds);
+        EXPECT_TRUE(result == "win" || result == "loss") << result << " after " << match["gameSeconds"] << " s";
+        EXPECT_LT(match["gameSeconds"].get<double>(), kMatchLimitSeconds);
     }
-    RecordProperty("undecidedAirCannonLevels", undecidable);
 
     const Json second = run("second.json", log);
     EXPECT_EQ(withoutWallTimes(second), withoutWallTimes(first)) << "the same seed plays the same matches";
