@@ -2,9 +2,12 @@
 
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
+#include "GameFramework/SaveManager.h"
 #include "GameFramework/UI/UIManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/InputState.h"
 
 using GameFramework::GameManager;
@@ -27,12 +30,22 @@ bool matchInPlay(const UIManager& ui) {
 }  // namespace
 
 void FocusPause::update(const engine::input::InputState& input) {
-    if (input.focused() == wasFocused_) return;
-    wasFocused_ = input.focused();
-    if (wasFocused_)
-        comeBack();
-    else
-        turnAway();
+    if (input.focused() != wasFocused_) {
+        wasFocused_ = input.focused();
+        if (wasFocused_)
+            comeBack();
+        else
+            turnAway();
+    }
+    if (input.inBackground() != inBackground_) {
+        if (input.inBackground()) {
+            turnAway();
+            enterBackground();
+        } else {
+            leaveBackground();
+            comeBack();
+        }
+    }
 }
 
 void FocusPause::turnAway() {
@@ -42,6 +55,20 @@ void FocusPause::turnAway() {
     GameManager::PauseGame();
     pausedByFocus_ = true;
     engine::log::info("The window lost the player's attention: the match is paused.");
+}
+
+void FocusPause::enterBackground() {
+    inBackground_ = true;
+    if (GameFramework::SaveManager::instance()) GameFramework::SaveManager::Save();
+    if (engine::World* world = engine::World::current())
+        world->getOrAddSystem<engine::audio::AudioSystem>().setGroupMuted("Master", true);
+    engine::log::info("The app went to the background: the save is written and the sound is off.");
+}
+
+void FocusPause::leaveBackground() {
+    inBackground_ = false;
+    if (engine::World* world = engine::World::current())
+        world->getOrAddSystem<engine::audio::AudioSystem>().setGroupMuted("Master", false);
 }
 
 void FocusPause::comeBack() {

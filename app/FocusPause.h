@@ -5,7 +5,8 @@
 // pause made here is lifted again; a pause the player made stays until the player resumes.
 //
 // Only a match in play is paused: the menu, the end screens and a game already paused are left
-// as they are.
+// as they are. Going to the background also writes the save (a phone may end a background app
+// without warning) and silences every sound until the app is back, whatever screen it is on.
 
 // It reads the player's attention from the frame's input (InputState::focused, which the SDL
 // source keeps from the window's focus, minimise and the app's lifecycle events), so that a
@@ -22,11 +23,15 @@ public:
     void update(const engine::input::InputState& input);
 
     bool pausedByFocus() const { return pausedByFocus_; }
+    bool inBackground() const { return inBackground_; }
 
 private:
     void turnAway();
     void comeBack();
+    void enterBackground();
+    void leaveBackground();
 
     bool wasFocused_ = true;
     bool pausedByFocus_ = false;
+    bool inBackground_ = false;
 };

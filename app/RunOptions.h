@@ -15,6 +15,10 @@ struct RunOptions {
     std::string screenshot;            // write the last frame as PNG (renders offscreen)
     std::string autopilot;             // a scripted-input JSON file played from the first frame
     int level = 0;                     // > 0: start at this level on a temporary save (LevelSave.h)
+    bool autoplay = false;             // headless: the player's fighter plays levels by itself
+    int firstLevel = 0;                // autoplay: levels firstLevel..lastLevel, in order
+    int lastLevel = 0;
+    std::string report;                // autoplay: the per-match JSON report file; empty = none
     std::string record;                // write the run's replay file here when it ends
     std::string replay;                // play this replay file back headless instead of a run
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game and plays it: in a window when there is a display, else a headless run.
+# Builds the game and plays it: in a window when there is a display, else a headless autoplay.
 # Extra arguments go to the game (see `hatarena --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,6 @@ cmake --build build -j "$(nproc)" --target hatarena
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/app/hatarena --content content "$@"
 else
-  echo "No display: running headless."
-  exec ./build/app/hatarena --content content --headless "$@"
+  echo "No display: the game plays levels 0 to 3 by itself, headless (one line per match)."
+  exec ./build/app/hatarena --content content --headless --autoplay --levels 0..3 "$@"
 fi

@@ -542,6 +542,11 @@ float AudioEngine::groupVolume(std::string_view name) const {
 
 bool AudioEngine::hasMixerGroup(std::string_view name) const { return impl_->findGroup(name) >= 0; }
 
+bool AudioEngine::groupMuted(std::string_view name) const {
+    const int g = impl_->findGroup(name);
+    return g >= 0 && impl_->groups[static_cast<std::size_t>(g)].muted;
+}
+
 bool AudioEngine::setGroupMuted(std::string_view name, bool muted) {
     Impl& m = *impl_;
     const int g = m.findGroup(name);

@@ -88,6 +88,7 @@ public:
     float groupVolume(std::string_view name) const;  // 0 for an unknown group
     bool hasMixerGroup(std::string_view name) const;
     bool setGroupMuted(std::string_view name, bool muted);
+    bool groupMuted(std::string_view name) const;  // false for an unknown group
 
     // ---- listener ------------------------------------------------------------------
     void setListener(const ListenerPose& pose);

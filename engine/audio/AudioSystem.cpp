@@ -80,6 +80,7 @@ bool AudioSystem::addMixerGroup(std::string_view name, std::string_view parent) 
 bool AudioSystem::setGroupVolume(std::string_view name, float volume) { return engine_.setGroupVolume(name, volume); }
 float AudioSystem::groupVolume(std::string_view name) const { return engine_.groupVolume(name); }
 bool AudioSystem::setGroupMuted(std::string_view name, bool muted) { return engine_.setGroupMuted(name, muted); }
+bool AudioSystem::groupMuted(std::string_view name) const { return engine_.groupMuted(name); }
 bool AudioSystem::hasMixerGroup(std::string_view name) const { return engine_.hasMixerGroup(name); }
 
 // ---- registration ---------------------------------------------------------------------

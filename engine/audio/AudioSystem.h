@@ -70,6 +70,7 @@ public:
     bool setGroupVolume(std::string_view name, float volume);
     float groupVolume(std::string_view name) const;
     bool setGroupMuted(std::string_view name, bool muted);
+    bool groupMuted(std::string_view name) const;
     bool hasMixerGroup(std::string_view name) const;
 
     /// The listener being followed, or nullptr when none is enabled.

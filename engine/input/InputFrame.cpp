@@ -19,6 +19,7 @@ bool InputFrame::operator==(const InputFrame& other) const {
            mouseHeld == other.mouseHeld && mousePressed == other.mousePressed &&
            mouseReleased == other.mouseReleased && keysHeld == other.keysHeld && keysPressed == other.keysPressed &&
            keysReleased == other.keysReleased && screenSize == other.screenSize && focused == other.focused &&
+           inBackground == other.inBackground &&
            typedText() == other.typedText();
 }
 

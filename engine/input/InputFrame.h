@@ -39,7 +39,8 @@ struct InputFrame {
     std::bitset<kKeyCount> keysReleased;
 
     glm::ivec2 screenSize{0, 0};
-    bool focused = true;  ///< the game has the player's attention (InputState::focused)
+    bool focused = true;        ///< InputState::focused
+    bool inBackground = false;  ///< InputState::inBackground
 
     std::array<char, kMaxTypedBytes> typed{};
     std::uint16_t typedLength = 0;  ///< <= kMaxTypedBytes

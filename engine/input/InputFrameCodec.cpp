@@ -24,12 +24,13 @@ constexpr std::uint8_t kLastPhase = static_cast<std::uint8_t>(TouchPhase::Cancel
 
 std::uint8_t buttonByte(const InputFrame& f) {
     return static_cast<std::uint8_t>((f.mouseHeld ? 1 : 0) | (f.mousePressed ? 2 : 0) | (f.mouseReleased ? 4 : 0) |
-                                     (f.focused ? 0 : 8));
+                                     (f.focused ? 0 : 8) | (f.inBackground ? 16 : 0));
 }
 
 /// The button byte a frame carries when it does not write one: what lasts (held, focus), no edge.
 std::uint8_t lastingButtonByte(const InputFrame& previous) {
-    return static_cast<std::uint8_t>((previous.mouseHeld ? 1 : 0) | (previous.focused ? 0 : 8));
+    return static_cast<std::uint8_t>((previous.mouseHeld ? 1 : 0) | (previous.focused ? 0 : 8) |
+                                     (previous.inBackground ? 16 : 0));
 }
 
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -156,12 +157,13 @@ bool InputFrameDecoder::next(InputFrame& frame) {
         return fail("the pointer motion is not a finite number");
 
     std::uint8_t button = lastingButtonByte(previous_);
-    if ((flags & kButton) && r.u8(button) && button > 15)
+    if ((flags & kButton) && r.u8(button) && button > 31)
         return fail("button byte " + std::to_string(button) + " has bits that mean nothing");
     frame.mouseHeld = (button & 1) != 0;
     frame.mousePressed = (button & 2) != 0;
     frame.mouseReleased = (button & 4) != 0;
     frame.focused = (button & 8) == 0;
+    frame.inBackground = (button & 16) != 0;
 
     frame.keysHeld = previous_.keysHeld;
     frame.keysPressed.reset();

@@ -9,8 +9,8 @@
 //                     f32 x, y, f32 dx, dy      otherwise none
 //   0x04 mouse at     f32 x, y                  otherwise the previous frame's
 //   0x08 mouse delta  f32 x, y                  otherwise zero
-//   0x10 button 0 and focus   u8: held 1, pressed 2, released 4, not focused 8
-//                     otherwise held and focus as before, no edge
+//   0x10 button 0 and attention   u8: held 1, pressed 2, released 4, not focused 8,
+//                     in the background 16; otherwise held and attention as before, no edge
 //   0x20 keys         u64 held, pressed, released (bit = Key)  otherwise held as before, no edge
 //   0x40 screen       i32 width, height         otherwise the previous frame's
 //   0x80 typed text   u16 length (1..kMaxTypedBytes), bytes    otherwise none

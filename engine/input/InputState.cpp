@@ -233,6 +233,7 @@ void InputState::capture(InputFrame& frame) const {
     frame.keysReleased = keysReleased_;
     frame.screenSize = screenSize_;
     frame.focused = focused_;
+    frame.inBackground = inBackground_;
 }
 
 namespace {
@@ -268,6 +269,7 @@ void InputState::restore(const InputFrame& frame) {
     keysReleasePending_.reset();
     screenSize_ = frame.screenSize;
     focused_ = frame.focused;
+    inBackground_ = frame.inBackground;
 }
 
 const Touch& InputState::touch(int index) const {

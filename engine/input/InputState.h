@@ -84,10 +84,11 @@ public:
     /// Focus lost: every touch is canceled, button 0 and every key are released.
     void cancelAll();
 
-    /// Whether the game has the player's attention: its window focused and shown, the app in
-    /// front. Sources clear it when the player turns away and set it when they come back (it is
-    /// not aged by beginFrame); true until a source says otherwise.
+    /// Whether the game's window has the player's attention (focused and not minimised), and
+    /// whether the app is in the background (a call, the home button). Sources keep them; they
+    /// are not aged by beginFrame. Focused and in front until a source says otherwise.
     void setFocused(bool focused) { focused_ = focused; }
+    void setInBackground(bool inBackground) { inBackground_ = inBackground; }
 
     // ---- Recording and playback -------------------------------------------------------------
     /// Copies what the readers report now into `frame` (its seconds and text are left alone).
@@ -120,6 +121,7 @@ public:
 
     glm::ivec2 screenSize() const { return screenSize_; }
     bool focused() const { return focused_; }
+    bool inBackground() const { return inBackground_; }
 
 private:
     // Bookkeeping kept beside touches_ so that touches() stays a plain contiguous span.
@@ -153,6 +155,7 @@ private:
 
     glm::ivec2 screenSize_{0, 0};
     bool focused_ = true;
+    bool inBackground_ = false;
 };
 
 }  // namespace engine::input

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include <glm/common.hpp>
@@ -30,6 +31,9 @@ std::string seconds(double t) {
 }
 
 bool validFinger(int finger) { return finger >= 0 && finger < InputState::kMaxTouches; }
+
+// An open press's span ends here until it is released: finite, so the overlap check holds.
+constexpr double kOpenEnd = std::numeric_limits<double>::max();
 
 }  // namespace
 
@@ -51,8 +55,8 @@ std::string ScriptedInput::checkFingerAction(int finger, double time, double upT
     }
     if (busy == spans.end() && after != spans.end() && after->first < upTime) busy = after;
     if (busy != spans.end())
-        return "finger " + std::to_string(finger) + " is already down from " + seconds(busy->first) + " to " +
-               seconds(busy->second);
+        return "finger " + std::to_string(finger) + " is already down from " + seconds(busy->first) +
+               (busy->second == kOpenEnd ? " until released" : " to " + seconds(busy->second));
     return {};
 }
 
@@ -131,6 +135,51 @@ ScriptedInput& ScriptedInput::keyPress(Key key, double time, double duration) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::press(glm::vec2 at, double time, int finger) {
+    if (!addFingerAction("press", finger, time, kOpenEnd)) return *this;
+    spans_[static_cast<std::size_t>(finger)].emplace(time, kOpenEnd);
+    open_[static_cast<std::size_t>(finger)] = {time, time, at};
+    insert({time, EventType::FingerDown, finger, Key::Space, at});
+    return *this;
+}
+
+ScriptedInput::OpenPress* ScriptedInput::openPress(const char* what, int finger, double time) {
+    if (!validFinger(finger) || open_[static_cast<std::size_t>(finger)].since < 0.0) {
+        log::error(std::string("ScriptedInput: ") + what + " at " + seconds(time) + ": finger " +
+                   std::to_string(finger) + " has no open press; action ignored");
+        return nullptr;
+    }
+    OpenPress& p = open_[static_cast<std::size_t>(finger)];
+    if (!(time >= p.last) || !std::isfinite(time)) {
+        log::error(std::string("ScriptedInput: ") + what + " at " + seconds(time) + ": finger " +
+                   std::to_string(finger) + " has an event at " + seconds(p.last) + " already; action ignored");
+        return nullptr;
+    }
+    return &p;
+}
+
+ScriptedInput& ScriptedInput::moveTo(glm::vec2 to, double time, int finger) {
+    OpenPress* p = openPress("move", finger, time);
+    if (!p) return *this;
+    p->last = time;
+    p->at = to;
+    insert({time, EventType::FingerMove, finger, Key::Space, to});
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::release(double time, int finger) {
+    OpenPress* p = openPress("release", finger, time);
+    if (!p) return *this;
+    spans_[static_cast<std::size_t>(finger)][p->since] = time;
+    insert({time, EventType::FingerUp, finger, Key::Space, p->at});
+    *p = OpenPress{};
+    return *this;
+}
+
+bool ScriptedInput::isPressed(int finger) const {
+    return validFinger(finger) && open_[static_cast<std::size_t>(finger)].since >= 0.0;
+}
+
 // ---- Playing ----------------------------------------------------------------------------------
 
 glm::vec2 ScriptedInput::resolve(glm::vec2 position, const InputState& state) const {
@@ -190,6 +239,7 @@ void ScriptedInput::clear() {
     events_.clear();
     applied_.clear();
     for (auto& spans : spans_) spans.clear();
+    open_.fill(OpenPress{});
     units_ = ScriptUnits::Pixels;
     rewind();
 }

@@ -72,6 +72,20 @@ public:
     /// Key down at `time`, up `duration` seconds later.
     ScriptedInput& keyPress(Key key, double time, double duration = 0.0);
 
+    // ---- Building as it plays: a finger whose lift is not known when it goes down (a player
+    // that decides frame by frame, such as the headless autoplay). The press holds its finger
+    // until release(); any other action on that finger meanwhile is refused. Times must not lie
+    // before the press's previous event.
+
+    /// Down at `at`; the lift is left open.
+    ScriptedInput& press(glm::vec2 at, double time, int finger = 0);
+    /// Moves the open press of `finger` to `to` at `time`.
+    ScriptedInput& moveTo(glm::vec2 to, double time, int finger = 0);
+    /// Lifts the open press of `finger` at `time`, where it was last moved.
+    ScriptedInput& release(double time, int finger = 0);
+    /// Whether `finger` has an open press (added, not released yet; it may not have played yet).
+    bool isPressed(int finger) const;
+
     void setUnits(ScriptUnits units) { units_ = units; }
     ScriptUnits units() const { return units_; }
 
@@ -122,6 +136,16 @@ private:
     // Per finger, the presses so far (down time -> up time), for the overlap check. Accepted
     // presses never overlap, so a new one needs comparing only with its two neighbours.
     std::array<std::map<double, double>, InputState::kMaxTouches> spans_;
+    // Per finger, the open press: when it went down (< 0: none), its latest event's time and
+    // position (the lift happens there).
+    struct OpenPress {
+        double since = -1.0;
+        double last = 0.0;
+        glm::vec2 at{0.0f};
+    };
+    std::array<OpenPress, InputState::kMaxTouches> open_{};
+    /// The open press of `finger`, or null (logged with `what` as the refused action).
+    OpenPress* openPress(const char* what, int finger, double time);
     bool bulkLoading_ = false;          // loading a file: events are appended, sorted once at the end
     std::size_t cursor_ = 0;            // every event before it has been applied
     double time_ = 0.0;

@@ -165,10 +165,10 @@ bool SdlInputSource::handleEvent(const SDL_Event& event) {
             return false;
         case SDL_APP_WILLENTERBACKGROUND:
             cancelEverything();
-            state_.setFocused(false);
+            state_.setInBackground(true);
             return false;
-        case SDL_APP_DIDENTERBACKGROUND: state_.setFocused(false); return false;
-        case SDL_APP_DIDENTERFOREGROUND: state_.setFocused(true); return false;
+        case SDL_APP_DIDENTERBACKGROUND: state_.setInBackground(true); return false;
+        case SDL_APP_DIDENTERFOREGROUND: state_.setInBackground(false); return false;
         default:
             return false;
     }

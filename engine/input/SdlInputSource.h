@@ -21,9 +21,9 @@
 //
 // Keyboard: the keys of Key, by key code (layout-dependent, so "P" is the key labelled P);
 // key repeats are ignored. Window size changes update the screen size; losing focus cancels
-// every touch and releases the button and the keys. The state's focus follows the window and
-// the app: off when the window loses focus or is minimised or the app goes to the background,
-// on when it gets focus, is restored or comes to the foreground.
+// every touch and releases the button and the keys. The state's focus follows the window (off
+// when it loses focus or is minimised, on when it gets focus or is restored), its background
+// flag the app (on when it goes to the background, off when it comes to the foreground).
 
 #include "engine/input/InputState.h"
 

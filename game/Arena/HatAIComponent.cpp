@@ -1,9 +1,9 @@
 #include "Arena/HatAIComponent.h"
 
 #include "Arena/Hat.h"
+#include "Arena/HatBrain.h"
 #include "Arena/HatPlayerController.h"
 #include "Arena/MaterialChanger.h"
-#include "Arena/PropPickup.h"
 #include "Arena/SessionManager.h"
 #include "Arena/TelekinesisHat.h"
 #include "Arena/Throwable.h"
@@ -29,16 +29,6 @@ namespace {
 glm::vec3 UnitOrZero(const glm::vec3& v) {
     const float length = glm::length(v);
     return length > 0.0f ? v / length : glm::vec3(0.0f);
-}
-
-/// Every T on an active object, in the object search's order, into `out` (cleared first).
-template <class T>
-void CollectAll(const engine::World& world, std::vector<engine::Component*>& out) {
-    out.clear();
-    world.forEachObject(false, [&out](engine::SceneObject& o) {
-        if (T* found = o.getComponent<T>()) out.push_back(found);
-        return true;
-    });
 }
 }  // namespace
 
@@ -119,32 +109,17 @@ bool HatAIComponent::HatRuleAllowsFighting() const {
 }
 
 engine::SceneObject* HatAIComponent::GetNearestMB(const std::vector<engine::Component*>& mbList) const {
-    const glm::vec3 here = transform().position();
-    engine::SceneObject* nearest = nullptr;
-    float best = 0.0f;
-    for (engine::Component* c : mbList) {
-        if (!c) continue;
-        const glm::vec3 offset = c->transform().position() - here;
-        const float sqr = glm::dot(offset, offset);
-        if (!nearest || sqr < best) {
-            nearest = &c->sceneObject();
-            best = sqr;
-        }
-    }
-    return nearest;
+    return HatBrain::Nearest(transform().position(), mbList);
 }
 
 engine::SceneObject* HatAIComponent::GetNearestProp() const {
-    CollectAll<PropPickup>(world(), scratch);
-    return GetNearestMB(scratch);
+    return HatBrain::NearestPickup(world(), transform().position(), scratch);
 }
 
 Throwable* HatAIComponent::ThrowableMoveTarget() const { return throwableMoveTargetCache.get(); }
 
 Throwable* HatAIComponent::GetNearestThrowable() const {
-    CollectAll<Throwable>(world(), scratch);
-    engine::SceneObject* nearest = GetNearestMB(scratch);
-    return nearest ? nearest->getComponent<Throwable>() : nullptr;
+    return HatBrain::NearestThrowable(world(), transform().position(), scratch);
 }
 
 // ---- the brain
@@ -222,40 +197,30 @@ void HatAIComponent::GatherThrowables(TelekinesisHat& hat) {
 }
 
 void HatAIComponent::UseHatInRange(Hat& hat) {
-    PropComponent* props = propComponent.get();
     MovementComponent* movement = movementComponent.get();
-    switch (hat.GetHatStaminaDepletionType()) {
-        case HatStaminaDepletionType::DiscreetOnUse:
-        case HatStaminaDepletionType::DiscreenOnUnUse: {
-            // One strike per tick the fighting component accepts: a use (which strikes for an
-            // on-use hat) and a release (which strikes for an on-release hat).
-            if (movement) {
-                Entity* target = fightingComponent.get() ? fightingComponent->CurrentMainTarget() : nullptr;
-                if (target) movement->TurnTowards(&target->transform(), false, true);
-            }
-            if (hat.IsBeingUsed()) {
-                props->UnuseProp();
-            } else {
-                props->UseProp();
-                props->UnuseProp();
-            }
-            return;
-        }
-        case HatStaminaDepletionType::Continuous:
-        case HatStaminaDepletionType::ContinuousOnUse:
-        case HatStaminaDepletionType::ContinuousOnUnuse: {
-            MovementMode* mode = movement ? movement->GetActiveMovementMode() : nullptr;
-            if (mode && mode->IsMovementInProgress() && !movement->IsBeingPushedBack()) props->UseProp();
-            else props->UnuseProp();
-            return;
-        }
+    const HatStaminaDepletionType type = hat.GetHatStaminaDepletionType();
+    if (movement && HatBrain::FacesTargetInRange(type)) {
+        Entity* target = fightingComponent.get() ? fightingComponent->CurrentMainTarget() : nullptr;
+        if (target) movement->TurnTowards(&target->transform(), false, true);
     }
+    MovementMode* mode = movement ? movement->GetActiveMovementMode() : nullptr;
+    const bool movingFreely = mode && mode->IsMovementInProgress() && !movement->IsBeingPushedBack();
+    ApplyHatUse(HatBrain::InRange(type, hat.IsBeingUsed(), movingFreely));
 }
 
-void HatAIComponent::UseHatOutOfRange(Hat& hat) {
+void HatAIComponent::UseHatOutOfRange(Hat& hat) { ApplyHatUse(HatBrain::OutOfRange(hat.GetHatType())); }
+
+void HatAIComponent::ApplyHatUse(HatUse use) {
     PropComponent* props = propComponent.get();
-    if (hat.GetHatType() == HatType::DigHat) props->UseProp();  // burrows while it closes in
-    else if (hat.GetHatType() == HatType::FireHat) props->UnuseProp();  // the flame stops
+    switch (use) {
+        case HatUse::Keep: return;
+        case HatUse::Use: props->UseProp(); return;
+        case HatUse::Release: props->UnuseProp(); return;
+        case HatUse::UseAndRelease:
+            props->UseProp();
+            props->UnuseProp();
+            return;
+    }
 }
 
 // ---- reactions

@@ -24,6 +24,7 @@
 
 #include <glm/glm.hpp>
 
+#include "Arena/HatBrain.h"
 #include "Arena/HatType.h"
 #include "Arena/MaterialChanger.h"
 #include "engine/core/Ref.h"
@@ -60,9 +61,9 @@ public:
     static constexpr float kNearFirePushSpeed = 12.5f;
     static constexpr float kFarFirePushSpeed = 4.5f;
     /// Metres from a pickup at which the walk to it ends.
-    static constexpr float kPickupReachDistance = 0.75f;
+    static constexpr float kPickupReachDistance = HatBrain::kPickupReachDistance;
     /// Metres from a throwable at which the walk to it ends and the hat's pull zone is reset.
-    static constexpr float kThrowableReachDistance = 1.5f;
+    static constexpr float kThrowableReachDistance = HatBrain::kThrowableReachDistance;
     /// Pushback multiplier of a jump-smash hit; other non-fire hats push by damage / kDamagePerPushback.
     static constexpr float kJumpSmashPushback = 6.5f;
     static constexpr float kDamagePerPushback = 30.0f;
@@ -128,6 +129,7 @@ private:
     void GatherThrowables(TelekinesisHat& hat);
     void UseHatInRange(Hat& hat);
     void UseHatOutOfRange(Hat& hat);
+    void ApplyHatUse(HatUse use);
     void FirePush(float dt);
     void StartOrResumeMove();
 

@@ -13,6 +13,9 @@ void ItemUnlockPanel::SetSprites() {
                            sceneObject().name() + ".");
         return;
     }
+    // Past the item levels there is nothing to unlock and no picture listed: the panel stays as
+    // it is rather than report every such win as missing data.
+    if (!session->ShouldShowItemUnlock()) return;
     if (const UnlockableItemImageData* data = session->GetUnlockableItemImageData()) SetSprites(*data);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Arena/HatAIComponent.h"
+#include "Arena/HatWeapon.h"
 #include "Arena/PoisonBottleProjectile.h"
 #include "Arena/SessionManager.h"
 #include "Arena/TargetedProjectile.h"
@@ -54,3 +55,7 @@ void PoisonBottleHat::SetThrower(TargetedProjectile* tp) {
     }
     bottle->SetThrower(Wearer());
 }
+
+void PoisonBottleHat::HideBottle() { HatWeapon::Hide(*this); }
+
+void PoisonBottleHat::ShowBottle() { HatWeapon::Show(*this); }

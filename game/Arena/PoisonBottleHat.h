@@ -28,4 +28,8 @@ public:
     engine::Transform* GetTarget() const;
     /// Makes the wearer the thrower of the bottle that `tp` has in flight.
     void SetThrower(TargetedProjectile* tp);
+    /// The bottle on the hat, hidden while one is in flight and shown when it lands. A bottle
+    /// may land after its hat was used up or its wearer fell: then there is nothing to show.
+    void HideBottle();
+    void ShowBottle();
 };

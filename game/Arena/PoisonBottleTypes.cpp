@@ -69,7 +69,9 @@ void RegisterBottleAndPuddle(engine::TypeRegistry& r) {
         .methodFn("SetThrower", HookArgumentKind::Object, [](PoisonBottleHat& hat, const HookArgument& a) {
             engine::SceneObject* o = argumentAs<engine::SceneObject*>(a);
             hat.SetThrower(o ? o->getComponent<TargetedProjectile>() : nullptr);
-        });
+        })
+        .method("HideBottle", &PoisonBottleHat::HideBottle)
+        .method("ShowBottle", &PoisonBottleHat::ShowBottle);
     r.component<PoisonBottleProjectile>("PoisonBottleProjectile")
         .field("poisonPuddlePrefab", &PoisonBottleProjectile::poisonPuddlePrefab)
         .field("enemyBottleMat", &PoisonBottleProjectile::enemyBottleMat)

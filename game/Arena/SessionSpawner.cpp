@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Core/FactionComponent.h"
 #include "GameFramework/EC/Movement/MovementMath.h"
@@ -17,6 +19,10 @@ using GameFramework::EC::Entity;
 namespace {
 // New draws after the first candidate; the last one is taken unchecked.
 constexpr int kFreePositionRedraws = 10;
+// The space a fighter takes at a spawn point: a ball clear of the floor, as wide as a fighter
+// reaching for a pickup, low enough to meet the lowest stones (metres).
+constexpr float kSceneryProbeRadius = 0.6f;
+constexpr float kSceneryProbeHeight = 0.7f;
 }  // namespace
 
 bool SessionSpawner::SessionDebug() const {
@@ -93,7 +99,7 @@ glm::vec3 SessionSpawner::FindFreePosition(const Locations& avoid) {
     const auto isFree = [&](const glm::vec3& candidate) {
         for (const auto& [name, position] : avoid)
             if (glm::distance(candidate, position) < spacing) return false;
-        return true;
+        return !InsideScenery(candidate);
     };
     glm::vec3 candidate = draw();
     for (int redraw = 1; !isFree(candidate); ++redraw) {
@@ -104,6 +110,16 @@ glm::vec3 SessionSpawner::FindFreePosition(const Locations& avoid) {
         }
     }
     return candidate;
+}
+
+bool SessionSpawner::InsideScenery(const glm::vec3& position) {
+    auto* physics = world().system<engine::PhysicsSystem>();
+    if (!physics) return false;
+    static const engine::LayerMask scenery{~engine::layerMask({"Floor", "Fighter", "Projectile", "Throwable"}).bits};
+    physics->overlapSphere(position + glm::vec3(0.0f, kSceneryProbeHeight, 0.0f), kSceneryProbeRadius, sceneryScratch,
+                           scenery);
+    return std::any_of(sceneryScratch.begin(), sceneryScratch.end(),
+                       [](engine::Collider* c) { return c && !c->sceneObject().getComponent<Entity>(); });
 }
 
 engine::SceneObject* SessionSpawner::SpawnAwayFrom(const engine::Template& tmpl, const Locations& avoid) {

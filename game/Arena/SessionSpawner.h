@@ -10,11 +10,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace engine {
 class Template;
@@ -63,8 +68,9 @@ public:
     void OnAddPlayer(GameFramework::EC::Entity* player);
     void OnRemovePlayer(GameFramework::EC::Entity* player);
     void OnHatPicked(PropPickup* pickup);
-    /// A point in the spawn circle at least the spacing away from every listed position; after
-    /// 10 failed draws the last one.
+    /// A point in the spawn circle at least the spacing away from every listed position and
+    /// clear of the arena's scenery (a pickup or fighter inside a rock could never be reached or
+    /// leave); after 10 failed draws the last one.
     glm::vec3 FindFreePosition(const Locations& avoid);
 
     void onFrame() override;
@@ -75,4 +81,9 @@ private:
     void SpawnPickup();
     float Spacing() const { return spawnSquareLength / 2.5f; }
     bool SessionDebug() const;
+    /// Whether a fighter standing at `position` would be inside scenery (anything solid but the
+    /// floor and other fighters).
+    bool InsideScenery(const glm::vec3& position);
+
+    std::vector<engine::Collider*> sceneryScratch;  // the scenery check's overlaps
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "GameFramework/EC/Props/PropComponent.h"
 #include "GameSession.h"
 #include "MatchDriver.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -200,6 +202,32 @@ TEST_F(WindowMatch, TurningAwayFromTheWindowPausesTheMatchAndComingBackResumesIt
     EXPECT_TRUE(shown(GameCanvas::Pause));
     click(screenPointOf("ResumeButton"));
     EXPECT_FALSE(GameFramework::GameManager::IsGamePaused());
+}
+
+TEST_F(WindowMatch, GoingToTheBackgroundMidMatchSavesAndSilencesAndComingBackResumes) {
+    startMatchWithTheMouse(1);
+    runFor(1.0f);
+    const std::filesystem::path save = dataDir / "save.dat";
+    std::filesystem::remove(save);  // whatever was written before: only the background may write it now
+    auto& audio = world().getOrAddSystem<engine::audio::AudioSystem>();
+    ASSERT_FALSE(audio.groupMuted("Master"));
+
+    pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+    pushAppEvent(SDL_APP_DIDENTERBACKGROUND);
+    frames(2);
+    EXPECT_TRUE(GameFramework::GameManager::IsGamePaused());
+    EXPECT_TRUE(std::filesystem::exists(save)) << "a phone may end a background app without warning";
+    EXPECT_TRUE(audio.groupMuted("Master"));
+    const glm::vec3 held = player()->transform().position();
+    runFor(1.0f);
+    EXPECT_EQ(player()->transform().position(), held);
+
+    pushAppEvent(SDL_APP_WILLENTERFOREGROUND);
+    pushAppEvent(SDL_APP_DIDENTERFOREGROUND);
+    frames(2);
+    EXPECT_FALSE(GameFramework::GameManager::IsGamePaused());
+    EXPECT_FALSE(audio.groupMuted("Master"));
+    EXPECT_TRUE(shown(GameCanvas::HUD));
 }
 
 TEST_F(WindowMatch, TheMenuIsNotPausedWhenTheWindowLosesFocus) {

@@ -7,6 +7,7 @@
 
 #include "Arena/ThrowableSpawner.h"
 #include "GameFramework/EC/Core/Entity.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace sessiontest {
 namespace {
@@ -66,6 +67,23 @@ TEST_F(Spawner, FreePositionsKeepTheSpacingAndTheTenthRedrawIsTakenWithAWarning)
     const glm::vec3 p = spawner->FindFreePosition(everywhere);
     EXPECT_LE(glm::length(glm::vec2(p.x, p.z)), 4.0f + 1e-4f);
     EXPECT_EQ(log.count(engine::LogLevel::Warning, "Failed to find position distant to all other object positions!"), 1);
+}
+
+TEST_F(Spawner, FreePositionsStayClearOfTheArenasScenery) {
+    MakeArenaForLevel(4);
+    CreateSession();
+    // A rock over a quarter of the spawn circle's middle; a fighter can stand on the floor only.
+    engine::SceneObject& rock = world->createObject("Rock");
+    rock.transform().setPosition(glm::vec3(1.0f, 0.6f, 1.0f));
+    auto* box = rock.addComponent<engine::BoxCollider>();
+    box->size = glm::vec3(2.0f, 1.2f, 2.0f);
+    box->refresh();
+    Frame();
+    for (int i = 0; i < 200; ++i) {
+        const glm::vec3 p = spawner->FindFreePosition({});
+        const bool inRock = p.x > -0.2f && p.x < 2.2f && p.z > -0.2f && p.z < 2.2f;
+        EXPECT_FALSE(inRock) << p.x << ", " << p.z;
+    }
 }
 
 TEST_F(Spawner, AtARandomLevelEveryPickupAndTheThrowableCheckSeeTheSameThreeHats) {

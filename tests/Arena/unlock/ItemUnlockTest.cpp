@@ -171,6 +171,30 @@ TEST_F(ItemUnlockTest, AfterAWinTheScreenShowsTheSessionsItemAndProgressForTheLe
     SessionManager::instance().reset();
 }
 
+TEST_F(ItemUnlockTest, PastTheItemLevelsTheScreenShowsNoPictureFillsNothingAndLogsNothing) {
+    engine::SceneObject& holder = world->createObject("Session");
+    holder.setActive(false);
+    auto* session = holder.addComponent<SessionManager>();
+    SessionManager::instance() = session;
+    session->unlockableImgeImageDataList.resize(25);  // one picture per item level, as shipped
+    const glm::vec4 before = component<engine::ui::UiImage>("UI/ItemUnlock/Panel/ItemFG")->color;
+    for (int level : {25, 28, 40}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LogCapture log;
+        LevelManager::levelsPlayed() = level;
+        GameManager::Level()->UI()->SetAllCanvasOff();
+        canvas().TakeSessionProgress();
+        GameManager::Level()->UI()->LevelCompleted();
+        frames(12, 0.125f);
+        EXPECT_EQ(fill(), 0.0f);
+        EXPECT_EQ(caption(), "Next");
+        EXPECT_TRUE(button().interactable);
+        EXPECT_EQ(component<engine::ui::UiImage>("UI/ItemUnlock/Panel/ItemFG")->color, before);
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    }
+    SessionManager::instance().reset();
+}
+
 TEST_F(ItemUnlockTest, WithoutASessionTheScreenKeepsItsValuesAndSaysWhy) {
     LogCapture log;
     canvas().TakeSessionProgress();

@@ -114,6 +114,7 @@ TEST(InputRecording, TheCodecCarriesTheFullestFrameAndWhatAnEmptyOneLeavesBehind
     full.keysReleased.set(static_cast<std::size_t>(Key::Left));
     full.screenSize = {kMaxScreenSide, 1};
     full.focused = false;
+    full.inBackground = true;
     full.setTypedText(std::string(InputFrame::kMaxTypedBytes, 'x'));
 
     InputFrame empty;  // what follows a full frame when nothing happens: held things stay
@@ -123,6 +124,7 @@ TEST(InputRecording, TheCodecCarriesTheFullestFrameAndWhatAnEmptyOneLeavesBehind
     empty.keysHeld = full.keysHeld;
     empty.screenSize = full.screenSize;
     empty.focused = false;
+    empty.inBackground = true;
 
     std::vector<std::uint8_t> bytes;
     InputFrameEncoder encoder;
@@ -173,7 +175,7 @@ TEST(InputRecording, TheDecoderRefusesFramesNoEncoderWrites) {
         {"a finger twice", cat({{0x02, 2}, touch(3, 0, 1.0f), touch(3, 1, 2.0f)}), "finger 3 is down twice"},
         {"touch nowhere", cat({{0x02, 1}, touch(0, 0, nan)}), "a touch position is not a finite number"},
         {"pointer nowhere", cat({{0x04}, f32(nan), zero}), "the pointer position is not a finite number"},
-        {"button noise", {0x10, 17}, "button byte 17 has bits that mean nothing"},
+        {"button noise", {0x10, 33}, "button byte 33 has bits that mean nothing"},
         {"key past the keys", cat({{0x20, 0, 0, 0, 0, 0, 0, 0, 0x80}, std::vector<std::uint8_t>(16, 0)}),
          "a key past the known keys"},
         {"negative screen", cat({{0x40}, {0xFF, 0xFF, 0xFF, 0xFF}, {1, 0, 0, 0}}), "screen size -1 x 1"},

@@ -121,6 +121,63 @@ TEST(ScriptedInput, OverlappingActionsOnOneFingerAreRefused) {
     EXPECT_DOUBLE_EQ(script.duration(), 2.0);
 }
 
+TEST(ScriptedInput, AnOpenPressAddedWhilePlayingStaysDownThroughItsMovesUntilReleased) {
+    // A player deciding frame by frame: each decision is added at the next frame's time.
+    ScriptedInput script;
+    InputState state;
+    std::vector<std::string> trace;
+    auto frame = [&] {
+        state.beginFrame();
+        script.update(state, kFrame);
+        trace.push_back(describe(state));
+    };
+    script.press({100, 100}, script.time());
+    frame();
+    frame();
+    EXPECT_TRUE(script.isPressed(0));
+    script.moveTo({140, 100}, script.time());
+    frame();
+    script.press({500, 200}, script.time(), 1);  // a second finger while the first is held
+    frame();
+    script.release(script.time(), 1);
+    script.moveTo({100, 160}, script.time());
+    frame();
+    script.release(script.time());
+    EXPECT_FALSE(script.isPressed(0));
+    frame();
+    frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "0:Began(100,100) press",
+                         "0:Stationary(100,100)",
+                         "0:Moved(140,100)",
+                         "0:Stationary(140,100) 1:Began(500,200)",
+                         "0:Moved(100,160) 1:Ended(500,200)",
+                         "0:Ended(100,160) release",
+                         "",
+                     }));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(ScriptedInput, AnOpenPressRefusesOverlapsAndMovesOrLiftsWithoutAPressOrBackInTime) {
+    LogCapture log;
+    ScriptedInput script;
+    script.hold({0, 0}, 2.0, 0.5);
+    script.press({0, 0}, 1.0);     // would still be down at the hold
+    script.press({0, 0}, 3.0);
+    script.tap({5, 5}, 4.0);       // the open press holds the finger
+    script.moveTo({9, 9}, 2.5);    // before the press
+    script.release(3.5, 1);        // nothing pressed on finger 1
+    script.release(3.5);
+    script.press({0, 0}, 3.6);     // the finger is free again after the release
+    EXPECT_EQ(log.texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "ScriptedInput: press at 1.000 s: finger 0 is already down from 2.000 s to 2.500 s; action ignored",
+                  "ScriptedInput: touch at 4.000 s: finger 0 is already down from 3.000 s until released; action ignored",
+                  "ScriptedInput: move at 2.500 s: finger 0 has an event at 3.000 s already; action ignored",
+                  "ScriptedInput: release at 3.500 s: finger 1 has no open press; action ignored"}));
+    EXPECT_TRUE(script.isPressed(0));
+}
+
 TEST(ScriptedInput, ScreenUnitsAreFractionsOfTheScreenResolvedWhenApplied) {
     ScriptedInput script;
     script.setUnits(ScriptUnits::Screen);

@@ -225,7 +225,7 @@ TEST_F(SdlInputSourceTest, WindowEventsResizeTheScreenAndFocusLossCancelsInput) 
     EXPECT_EQ(state.touchCount(), 0);
 }
 
-TEST_F(SdlInputSourceTest, TheStatesFocusFollowsTheWindowAndTheApp) {
+TEST_F(SdlInputSourceTest, TheStatesFocusFollowsTheWindowAndItsBackgroundFlagTheApp) {
     auto app = [](Uint32 type) {
         SDL_Event e{};
         e.type = type;
@@ -234,20 +234,24 @@ TEST_F(SdlInputSourceTest, TheStatesFocusFollowsTheWindowAndTheApp) {
     struct Case {
         const char* what;
         SDL_Event away, back;
+        bool (InputState::*flag)() const;
+        bool awayValue;
     };
     const Case cases[] = {
-        {"focus", window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
-        {"minimise", window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
-        {"leaving the app", app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
-        {"in the background", app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND)},
+        {"focus", window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED), &InputState::focused, false},
+        {"minimise", window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED), &InputState::focused, false},
+        {"leaving the app", app(SDL_APP_WILLENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND), &InputState::inBackground,
+         true},
+        {"in the background", app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_DIDENTERFOREGROUND),
+         &InputState::inBackground, true},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(state.focused()) << c.what;
+        EXPECT_EQ((state.*c.flag)(), !c.awayValue) << c.what;
         EXPECT_FALSE(source.handleEvent(c.away)) << c.what << ": still the caller's event too";
         state.beginFrame();
-        EXPECT_FALSE(state.focused()) << c.what << ": not aged by the frame";
+        EXPECT_EQ((state.*c.flag)(), c.awayValue) << c.what << ": not aged by the frame";
         source.handleEvent(c.back);
-        EXPECT_TRUE(state.focused()) << c.what;
+        EXPECT_EQ((state.*c.flag)(), !c.awayValue) << c.what;
     }
 }
 
