@@ -1,6 +1,7 @@
 # The command line's replays, end to end: a seeded autopilot run recorded with --record replays
-# with --replay to the checksum the recording printed, twice; a foreign, a cut and an other-
-# content replay are each refused with a non-zero exit code and one line saying why.
+# with --replay to the checksum the recording printed, twice, and so does a recorded autoplay
+# match; a foreign, a cut and an other-content replay are each refused with a non-zero exit
+# code and one line saying why.
 #   cmake -DHATARENA=<exe> -DCONTENT=<content dir> -DAUTOPILOT=<script> -DWORK=<scratch dir> -P ReplayCommandLine.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
@@ -34,6 +35,15 @@ foreach(round 1 2)
     message(FATAL_ERROR "replay ${round} ended at ${replayed} (exit ${code}), the recording at ${recorded}:\n${text}")
   endif()
 endforeach()
+
+# Autoplay's touches go through the input system: a recorded autoplay match replays too.
+run_hatarena(code text --headless --content ${CONTENT} --autoplay --levels 2..2 --seed 7 --record ${WORK}/autoplay.rpl)
+checksum_of("${text}" recorded_autoplay)
+run_hatarena(code text --content ${CONTENT} --replay ${WORK}/autoplay.rpl)
+checksum_of("${text}" replayed_autoplay)
+if(NOT code EQUAL 0 OR NOT replayed_autoplay STREQUAL recorded_autoplay)
+  message(FATAL_ERROR "the autoplay replay ended at ${replayed_autoplay} (exit ${code}), its recording at ${recorded_autoplay}:\n${text}")
+endif()
 
 # Refusals: the file named, what is wrong, a non-zero exit, no frame played.
 execute_process(COMMAND head -c 40 ${replay} OUTPUT_FILE ${WORK}/cut.rpl)
