@@ -112,6 +112,7 @@ struct AudioEngine::Impl {
     std::unordered_map<uint64_t, ClipBuffer> buffers;
 
     ListenerPose listener;
+    bool listenerSet = false;  // setListener has run once: `listener` is what voices were applied with
     glm::vec3 listenerRight{1.0f, 0.0f, 0.0f};
     glm::vec3 listenerUp{0.0f, 1.0f, 0.0f};
     glm::vec3 listenerForward{0.0f, 0.0f, -1.0f};
@@ -564,6 +565,13 @@ bool AudioEngine::setGroupMuted(std::string_view name, bool muted) {
 
 void AudioEngine::setListener(const ListenerPose& pose) {
     Impl& m = *impl_;
+    // The listener is set every frame, and re-applying every playing voice costs a dozen device
+    // calls each: a listener that did not move changes nothing.
+    const ListenerPose& old = m.listener;
+    if (m.listenerSet && pose.position == old.position && pose.forward == old.forward && pose.up == old.up &&
+        pose.velocity == old.velocity)
+        return;
+    m.listenerSet = true;
     m.listener = pose;
     glm::vec3 forward = glm::length(pose.forward) > 1e-6f ? glm::normalize(pose.forward) : glm::vec3(0.0f, 0.0f, -1.0f);
     glm::vec3 right = glm::cross(forward, pose.up);

@@ -30,7 +30,9 @@ class Collider;        // physics facility
 struct Collision;      // physics facility
 class DebugGui;        // ui facility
 
-enum TickBits : uint8_t { TickFrame = 1, TickPhysics = 2, TickAfterFrame = 4, TickAll = 7 };
+// TickDebugGui is not a tick: it lists the component for the debug-button pass, so that pass
+// visits the few components that draw buttons instead of walking the world every frame.
+enum TickBits : uint8_t { TickFrame = 1, TickPhysics = 2, TickAfterFrame = 4, TickDebugGui = 8, TickAll = 15 };
 
 class Component : public Object {
 public:
@@ -74,13 +76,14 @@ public:
     template <class T>
     T* getComponent() const;
 
-    /// Which tick hooks type T (or a base between it and Component) overrides.
+    /// Which tick hooks (and onDebugGui) type T (or a base between it and Component) overrides.
     template <class T>
     static constexpr uint8_t tickMaskOf() {
         uint8_t mask = 0;
         if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) mask |= TickFrame;
         if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) mask |= TickPhysics;
         if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>) mask |= TickAfterFrame;
+        if constexpr (!std::is_same_v<decltype(&T::onDebugGui), void (Component::*)(DebugGui&)>) mask |= TickDebugGui;
         return mask;
     }
 
@@ -97,7 +100,7 @@ private:
     bool enabledHookCalled_ = false;  // onEnable ran and onDisable has not yet
     bool startPending_ = false;
     uint8_t tickMask_ = TickAll;
-    int32_t tickSlot_[3] = {-1, -1, -1};  // positions in the world's tick lists
+    int32_t tickSlot_[4] = {-1, -1, -1, -1};  // positions in the world's tick lists and debug-button list
 };
 
 }  // namespace engine

@@ -4,18 +4,9 @@
 
 namespace engine {
 
-void runDebugGui(World& world, DebugGui& gui) {
-    // Reused every frame: the pass runs each frame while debug tools are on (per thread: one world
-    // per thread).
-    thread_local std::vector<Ref<Component>> components;
-    components.clear();
-    world.forEachObject(false, [&](SceneObject& o) {
-        for (const auto& c : o.components())
-            if (c->isActiveAndEnabled()) components.emplace_back(c.get());
-        return true;
-    });
-    for (const auto& ref : components)
-        if (Component* c = ref.get()) c->onDebugGui(gui);
-}
+// The world lists the components that override onDebugGui while they are active and enabled,
+// so the pass touches only those: a world walk here would cost every frame of every build with
+// debug tools on, for the one or two components that draw buttons.
+void runDebugGui(World& world, DebugGui& gui) { world.runDebugGui(gui); }
 
 }  // namespace engine

@@ -44,8 +44,12 @@ glm::vec3 Transform::localEulerAngles() const { return eulerDegreesFromQuat(loca
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEulerDegrees(degrees); }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // T·R·S written out: the rotation's columns scaled, the position as the last column. The
+    // same values as multiplying the three matrices, at a fraction of the cost (it runs for
+    // every level of every world matrix that renderers, UI and physics ask for).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                     glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {

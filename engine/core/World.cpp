@@ -27,7 +27,8 @@ World::World() : routines_(time_) {
     scenes_list_.push_back(std::make_unique<Scene>("Untitled", "", -1));
     activeScene_ = scenes_list_.back().get();
     scenes_ = std::make_unique<SceneManager>(*this);
-    for (auto& list : tickLists_) list.reserve(1024);
+    for (int list = 0; list < kTickListCount; ++list) tickLists_[list].reserve(1024);
+    tickLists_[DebugGuiList].reserve(16);
     pendingStarts_.reserve(256);
     startScratch_.reserve(256);
     destroyQueue_.reserve(256);
@@ -133,7 +134,7 @@ void World::runPendingStarts() {
 // ---- tick lists ------------------------------------------------------------------------------
 
 void World::addToTickLists(Component& c) {
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < kTickListCount; ++list) {
         if (!(c.tickMask_ & (1 << list)) || c.tickSlot_[list] >= 0) continue;
         c.tickSlot_[list] = static_cast<int32_t>(tickLists_[list].size());
         tickLists_[list].push_back(&c);
@@ -141,7 +142,7 @@ void World::addToTickLists(Component& c) {
 }
 
 void World::removeFromTickLists(Component& c) {
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < kTickListCount; ++list) {
         if (c.tickSlot_[list] < 0) continue;
         tickLists_[list][static_cast<size_t>(c.tickSlot_[list])] = nullptr;
         c.tickSlot_[list] = -1;
@@ -149,8 +150,29 @@ void World::removeFromTickLists(Component& c) {
     }
 }
 
+void World::addToDebugGuiList(Component& c) {
+    if (!(c.tickMask_ & TickDebugGui) || c.tickSlot_[DebugGuiList] >= 0) return;
+    c.tickSlot_[DebugGuiList] = static_cast<int32_t>(tickLists_[DebugGuiList].size());
+    tickLists_[DebugGuiList].push_back(&c);
+}
+
+void World::removeFromDebugGuiList(Component& c) {
+    if (c.tickSlot_[DebugGuiList] < 0) return;
+    tickLists_[DebugGuiList][static_cast<size_t>(c.tickSlot_[DebugGuiList])] = nullptr;
+    c.tickSlot_[DebugGuiList] = -1;
+    tickListsDirty_ = true;
+}
+
+void World::runDebugGui(DebugGui& gui) {
+    Scope scope(*this);
+    std::vector<Component*>& components = tickLists_[DebugGuiList];
+    const size_t count = components.size();  // those enabled during the pass draw from the next one
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = components[i]) c->onDebugGui(gui);
+}
+
 void World::compactTickLists() {
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list <= DebugGuiList; ++list) {
         auto& v = tickLists_[list];
         size_t out = 0;
         for (size_t i = 0; i < v.size(); ++i) {
@@ -175,6 +197,7 @@ void World::activateComponent(Component& c) {
     c.enabledHookCalled_ = true;
     c.onEnable();
     if (!c.enabledHookCalled_) return;  // disabled itself in onEnable
+    addToDebugGuiList(c);
     if (c.started_) {
         addToTickLists(c);
     } else if (!c.startPending_) {
@@ -185,6 +208,7 @@ void World::activateComponent(Component& c) {
 
 void World::deactivateComponent(Component& c) {
     removeFromTickLists(c);
+    removeFromDebugGuiList(c);
     if (!c.enabledHookCalled_) return;
     c.enabledHookCalled_ = false;
     c.onDisable();
@@ -404,6 +428,7 @@ void World::teardownComponent(Component& c) {
         if (extension_) extension_->onComponentDestroyed(c);
     }
     removeFromTickLists(c);  // in case onDestroy re-enabled it
+    removeFromDebugGuiList(c);
 }
 
 void World::teardown(SceneObject& object) {

@@ -44,6 +44,7 @@ class SceneManager;
 class Template;
 
 class Component;
+class DebugGui;
 
 /// Per-world state of a layer above the engine, owned by the world (see World::extension()).
 class WorldExtension {
@@ -183,9 +184,13 @@ public:
     /// tree; answers cached against it (what lies under a resting pointer) stay good.
     uint64_t structureVersion() const { return structureVersion_; }
     size_t tickListSize() const { return tickLists_[0].size(); }
+    /// onDebugGui of every active, enabled component that overrides it, in the order they became
+    /// enabled. Components enabled during the pass are visited from the next one on.
+    void runDebugGui(DebugGui& gui);
 
 private:
-    enum TickList { FrameList = 0, PhysicsList = 1, AfterFrameList = 2 };
+    enum TickList { FrameList = 0, PhysicsList = 1, AfterFrameList = 2, DebugGuiList = 3 };
+    static constexpr int kTickListCount = 3;  // the lists ticked each frame; DebugGuiList follows them
 
     void runPendingStarts();
     void runPhysicsSteps();
@@ -200,6 +205,8 @@ private:
     void addToTickLists(Component& component);
     void removeFromTickLists(Component& component);
     void compactTickLists();
+    void addToDebugGuiList(Component& component);
+    void removeFromDebugGuiList(Component& component);
     std::vector<SceneObject*>& rootsOf(SceneObject& object);
     /// Adds `object` to the end of `scene`'s roots and remembers where it is listed.
     void listAsRoot(SceneObject& object, Scene& scene);
@@ -221,7 +228,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* activeScene_ = nullptr;
 
-    std::vector<Component*> tickLists_[3];
+    std::vector<Component*> tickLists_[4];
     bool tickListsDirty_ = false;
     std::vector<ObjectId> pendingStarts_;
     std::vector<ObjectId> startScratch_;

@@ -516,7 +516,11 @@ void PhysicsWorld::setPose(BodyId id, const BodyPose& pose) {
     if (body->isDynamic()) rigid.activate(true);
     if (body->inWorld) {
         impl_->world->updateSingleAabb(&rigid);
-        impl_->wakeTouching(*body);
+        // A solid body jumping away leaves what rested on it unsupported: wake it. A trigger
+        // pushes nothing, and Bullet still tests a sleeping body against an awake trigger, so
+        // waking there would only keep everything near a moving trigger (a fighter's perception
+        // volume, moved every step) from ever sleeping.
+        if (!body->trigger) impl_->wakeTouching(*body);
     }
 }
 

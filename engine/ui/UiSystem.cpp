@@ -98,9 +98,17 @@ void UiSystem::visit(SceneObject& object, const PixelRect& parentRect, glm::vec2
     entries_.push_back(Entry{&object, rect, scale});
     for (Transform* child : object.transform().children()) {
         SceneObject& c = child->sceneObject();
-        if (const Canvas* nested = c.getComponent<Canvas>(); nested && nested->isActiveAndEnabled()) continue;
+        if (isEnabledCanvas(c)) continue;  // laid out as a canvas of its own
         visit(c, rect, scale, false);
     }
+}
+
+bool UiSystem::isEnabledCanvas(const SceneObject& object) const {
+    // The listed canvases are exactly the enabled ones on active objects: a few pointer
+    // compares instead of a type search through the components of every UI object, twice a frame.
+    for (const Canvas* canvas : canvases_)
+        if (&canvas->sceneObject() == &object && !canvas->isDestroyRequested()) return true;
+    return false;
 }
 
 // ---- hit testing -------------------------------------------------------------------------------

@@ -123,6 +123,7 @@ private:
     };
 
     void visit(SceneObject& object, const PixelRect& parentRect, glm::vec2 unitScale, bool isCanvasRoot);
+    bool isEnabledCanvas(const SceneObject& object) const;
     /// The first object, from `hit` up through its parents, with an active, enabled handler.
     static SceneObject* handlerObject(SceneObject* hit);
     void dispatch(SceneObject* target, void (PointerHandler::*event)(PointerEvent&), PointerEvent& e);

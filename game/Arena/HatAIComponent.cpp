@@ -76,6 +76,7 @@ void HatAIComponent::OnInit() {
     movementComponent = GetEntityComponent<MovementComponent>();
     propComponent = GetEntityComponent<PropComponent>();
     fightingComponent = GetEntityComponent<FightingComponent1>();
+    scratch.reserve(16);  // the pickup and throwable searches run in the frame: no growth there
     if (LifeComponent* life = lifeComponent.get())
         life->onTakeDamageDelegate.add([self = engine::Ref<HatAIComponent>(this)](
                                            float damage, bool didDie, Entity* causer, const DamageParams& params) {

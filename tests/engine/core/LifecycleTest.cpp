@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestTypes.h"
+#include "engine/core/DebugGui.h"
 
 using namespace engine;
 using coretest::Recorder;
@@ -197,4 +198,45 @@ TEST_F(Lifecycle, SteadyFramesKeepTheTickListsInPlace) {
     const size_t before = world.tickListSize();
     for (int i = 0; i < 10; ++i) world.tick(0.02f);
     EXPECT_EQ(world.tickListSize(), before);
+}
+
+namespace {
+/// Counts the debug passes it is called in.
+class DebugDrawer : public Component {
+public:
+    int passes = 0;
+    void onDebugGui(DebugGui&) override { ++passes; }
+};
+/// A pass double that draws nothing.
+struct SilentDebugGui : DebugGui {
+    bool button(const glm::vec4&, std::string_view) override { return false; }
+    void label(const glm::vec4&, std::string_view) override {}
+    glm::vec2 screenSize() const override { return {1080.0f, 1920.0f}; }
+};
+}  // namespace
+
+TEST_F(Lifecycle, DebugPassVisitsOnlyActiveEnabledDrawersAndNoneOnceDestroyed) {
+    SilentDebugGui gui;
+    world.createObject("q").addComponent<Quiet>();  // draws nothing: never listed
+    auto* drawn = world.createObject("d").addComponent<DebugDrawer>();
+    SceneObject& hidden = world.createObject("h");
+    hidden.setActive(false);
+    auto* inactive = hidden.addComponent<DebugDrawer>();
+    SceneObject& doomed = world.createObject("x");
+    auto* destroyed = doomed.addComponent<DebugDrawer>();
+    runDebugGui(world, gui);  // before the first frame too, as the old world walk did
+    EXPECT_EQ(drawn->passes, 1);
+    EXPECT_EQ(inactive->passes, 0);
+    EXPECT_EQ(destroyed->passes, 1);
+
+    drawn->setEnabled(false);
+    hidden.setActive(true);
+    world.destroy(&doomed);
+    world.tick(0.02f);  // the destruction happens at the end of this frame
+    runDebugGui(world, gui);  // the freed drawer is no longer listed (a sanitizer run would see a read)
+    EXPECT_EQ(drawn->passes, 1) << "disabled";
+    EXPECT_EQ(inactive->passes, 1) << "activated";
+    drawn->setEnabled(true);
+    runDebugGui(world, gui);
+    EXPECT_EQ(drawn->passes, 2) << "enabled again";
 }

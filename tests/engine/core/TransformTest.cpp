@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 using namespace engine;
 
 namespace {
@@ -85,4 +88,32 @@ TEST(Transform, LookAtTurnsForwardToTheTarget) {
     t.lookAt({-3, 1, 1});
     expectNear(t.forward(), {-1, 0, 0});
     expectNear(t.up(), {0, 1, 0});
+}
+
+TEST(Transform, LocalMatrixIsTranslationTimesRotationTimesScale) {
+    struct Pose {
+        glm::vec3 position, euler, scale;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{1.5f, -2, 3}, {30, 45, 60}, {1, 1, 1}},
+        {{-4, 0.25f, 7}, {-90, 10, 170}, {2, 0.5f, 3}},
+        {{0, 9, -7}, {45, 180, 0}, {-1, 1, 1}},  // a mirrored axis
+    };
+    World world;
+    SceneObject& parent = world.createObject("parent");
+    SceneObject& child = world.createObject("child", &parent.transform());
+    for (const Pose& p : poses) {
+        Transform& t = child.transform();
+        t.setLocalPosition(p.position);
+        t.setLocalEulerAngles(p.euler);
+        t.setLocalScale(p.scale);
+        const glm::mat4 expected = glm::scale(glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(t.localRotation()), p.scale);
+        const glm::mat4 m = t.localMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(m[c][r], expected[c][r], 1e-6f) << "column " << c << " row " << r;
+        // The world matrix moves the origin to the world position.
+        parent.transform().setPosition({1, 2, 3});
+        EXPECT_LT(glm::distance(glm::vec3(t.localToWorldMatrix() * glm::vec4(0, 0, 0, 1)), t.position()), 1e-5f);
+    }
 }

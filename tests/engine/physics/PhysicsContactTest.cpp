@@ -111,6 +111,24 @@ TEST(PhysicsContacts, RestingBoxReportsOneEnterThenStaysWithPointsOnTheFloor) {
     }
 }
 
+TEST(PhysicsContacts, AMovingTriggerLetsWhatItOverlapsSleepAndStillReportsIt) {
+    // A fighter's perception volume: a kinematic trigger sphere moved every step, with a crate
+    // resting inside it. Moving the trigger must not keep the crate awake (it pushes nothing),
+    // and the sleeping crate is still reported inside.
+    PhysicsWorld world;
+    addFloor(world);
+    const BodyId crate = world.createBody(boxDef({0.0f, 0.5f, 0.0f}, glm::vec3(0.5f)));
+    BodyDef volume = sphereDef({0.0f, 1.0f, 0.0f}, 3.0f, BodyMotion::Kinematic);
+    volume.isTrigger = true;
+    const BodyId trigger = world.createBody(volume);
+    for (int i = 0; i < 150; ++i) {
+        world.setPose(trigger, {{0.01f * float(i % 10), 1.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)});
+        world.step(kDt);
+    }
+    EXPECT_TRUE(world.isSleeping(crate));
+    EXPECT_EQ(countEvents(world, trigger, crate, ContactPhase::Stay), 1);
+}
+
 TEST(PhysicsContacts, DestroyingATouchingBodyGivesItsExitOnceInTheNextStep) {
     PhysicsWorld world;
     BodyDef zone = boxDef({0.0f, 5.0f, 0.0f}, glm::vec3(1.0f), BodyMotion::Static);

@@ -74,6 +74,15 @@ void FightingComponent1::OnInit() {
     currentTargets.clear();
     beingTargetedByEntities.clear();
     currentTriggerNearbyEntities.clear();
+    // Room for a full arena up front: choosing and perceiving targets runs in the frame and
+    // must not grow these lists there (more fighters than this still work, growing once).
+    constexpr size_t kExpectedFighters = 8;
+    perceivedTargets.reserve(kExpectedFighters);
+    currentTargets.reserve(kExpectedFighters);
+    beingTargetedByEntities.reserve(kExpectedFighters);
+    currentTriggerNearbyEntities.reserve(kExpectedFighters);
+    scratch.reserve(kExpectedFighters);
+    attackParams.reserve(2);  // an attack copies its request's parameters (a hat's type) in the frame
     if (dieSubscription == 0) {
         // The world's list outlives every fighter: leave it in onDestroy.
         const engine::Ref<FightingComponent1> self(this);

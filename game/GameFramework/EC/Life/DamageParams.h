@@ -18,6 +18,8 @@ public:
     bool empty() const { return values_.empty(); }
     std::size_t size() const { return values_.size(); }
     void push_back(std::any value) { values_.push_back(std::move(value)); }
+    /// Room for `count` parameters, so that copying a list of that size in here allocates nothing.
+    void reserve(std::size_t count) { values_.reserve(count); }
     const std::any& operator[](std::size_t index) const { return values_[index]; }
     const std::vector<std::any>& values() const { return values_; }
 

@@ -150,15 +150,15 @@ void AnimationComponent::TransitionTrigger(const std::string& parameter) {
     ForEachAnimator([&](engine::anim::Animator& a) { a.setTrigger(parameter); });
 }
 
-void AnimationComponent::TransitionVariableBool(const std::string& parameter, bool value) {
+void AnimationComponent::TransitionVariableBool(std::string_view parameter, bool value) {
     ForEachAnimator([&](engine::anim::Animator& a) { a.setBool(parameter, value); });
 }
 
-void AnimationComponent::TransitionVariableInt(const std::string& parameter, int value) {
+void AnimationComponent::TransitionVariableInt(std::string_view parameter, int value) {
     ForEachAnimator([&](engine::anim::Animator& a) { a.setInteger(parameter, value); });
 }
 
-void AnimationComponent::TransitionVariableFloat(const std::string& parameter, float value) {
+void AnimationComponent::TransitionVariableFloat(std::string_view parameter, float value) {
     ForEachAnimator([&](engine::anim::Animator& a) { a.setFloat(parameter, value); });
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClipAsset.h"
@@ -49,9 +50,9 @@ public:
     void Do(AnimState state);     ///< fires its trigger
     // Any parameter by name, without the supported-state test.
     void TransitionTrigger(const std::string& parameter);
-    void TransitionVariableBool(const std::string& parameter, bool value);
-    void TransitionVariableInt(const std::string& parameter, int value);
-    void TransitionVariableFloat(const std::string& parameter, float value);
+    void TransitionVariableBool(std::string_view parameter, bool value);
+    void TransitionVariableInt(std::string_view parameter, int value);
+    void TransitionVariableFloat(std::string_view parameter, float value);
     /// The main animator's playback speed factor (1 = as authored).
     void ModifySpeed(float modification);
     void ResetSpeed();
