@@ -1,5 +1,9 @@
 #include "engine/platform/Haptics.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -122,7 +126,10 @@ void Haptics::setEnabled(bool enabled) {
 void Haptics::play(const HapticClip& clip) {
     if (!enabled_) return;
     if (!device_) {
-        log::info("Haptics: playing " + clip.name + " (no haptic device)");
+        // Built on the stack: a vibration per hit must not cost a heap allocation per hit.
+        char line[160];
+        const int n = std::snprintf(line, sizeof line, "Haptics: playing %.100s (no haptic device)", clip.name.c_str());
+        log::info(std::string_view(line, n > 0 ? std::min<std::size_t>(std::size_t(n), sizeof line - 1) : 0));
         return;
     }
     stop();
