@@ -24,6 +24,11 @@ void ParticleComponentSystem::frame(float dt, float /*unscaledDt*/) {
 }
 
 void ParticleComponentSystem::contribute(render::RenderList& list, const render::Camera& /*camera*/) {
+    // Every effect's particle storage is fixed, so the list never needs more than their sum: it
+    // grows in a frame that adds an effect, not in one where live effects happen to peak.
+    std::size_t most = list.particles().size();
+    for (const ParticleSystemComponent* c : components_) most += c->system_->capacity();
+    list.reserveParticles(most);
     for (const ParticleSystemComponent* c : components_) appendParticleQuads(*c->system_, list, true);
 }
 

@@ -473,4 +473,10 @@ void ParticleSystem::emitOne(float age) {
     refreshAppearance(p);
 }
 
+std::size_t ParticleSystem::capacity() const {
+    std::size_t total = particles_.size();
+    for (const auto& child : children_) total += child->capacity();
+    return total;
+}
+
 }  // namespace engine

@@ -86,6 +86,8 @@ public:
 
     int particleCount() const { return count_; }
     std::span<const Particle> particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
+    /// The most particles this system and its children can hold at once (fixed at construction).
+    std::size_t capacity() const;
     /// Seconds into the current cycle, [0, duration].
     float time() const { return time_; }
 

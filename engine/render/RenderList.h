@@ -123,6 +123,8 @@ public:
     /// Fewer than 2 points draws nothing (kept out of the list).
     void addLineStrip(std::span<const glm::vec3> points, float width, const glm::vec4& color);
     void addParticle(const ParticleQuad& particle) { particles_.push_back(particle); }
+    /// Room for `count` particles in all: a contributor that knows its most keeps frames from growing.
+    void reserveParticles(std::size_t count) { particles_.reserve(count); }
     void addBlobShadow(const BlobShadow& shadow) { shadows_.push_back(shadow); }
     void addUiQuad(const UiQuad& quad);
     /// Copies `text`; `run.firstChar` / `run.length` are set here.
