@@ -66,7 +66,8 @@ using Clock = std::chrono::steady_clock;
 /// The hats the fighters are made to wear: every handout takes the next entry, round the table
 /// (the match starts with the player's). The busiest hats of the game go here; a type added to
 /// the table joins the rotation. Only the Hat interface is used, so any registered type fits.
-constexpr std::array kForcedHats = {HatType::FireHat, HatType::AirPushHat};
+constexpr std::array kForcedHats = {HatType::FireHat, HatType::AirPushHat, HatType::BombsRollHat, HatType::ArrowsHat,
+                                   HatType::BoomerangHat, HatType::PoisonBottleHat};
 
 constexpr int kLevel = 4;                 // three opponents
 constexpr float kFrame = 1.0f / 60.0f;    // seconds, the headless runner's frame
