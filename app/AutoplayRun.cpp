@@ -180,6 +180,9 @@ bool AutoplayMatches::play(int level, MatchRecord& record) {
         for (const auto& [type, prefab] : s->GetHatTypesForLevel()) record.hats.emplace_back(HatTypeName(type));
     playOut(record);
     clearScript();
+    // The last match's end screen stays: moving on would load a level nobody plays, and a loss
+    // moves on outside the input, which a recording of the run could not replay.
+    if (level >= options.lastLevel) return true;
     return goToNextLevel(record);
 }
 
