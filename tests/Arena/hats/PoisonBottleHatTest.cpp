@@ -387,10 +387,11 @@ TEST_F(PoisonWorld, ThePuddlePoisonsOthersOnceAndNeverItsOwner) {
     Frames(3);
     EXPECT_EQ(applied.size(), 2u);
     EXPECT_EQ(onDamage, 2);
-    Frames(static_cast<int>((puddle->overtimeDamageTime + 1.0f) / kFrame));
+    // The puddle dries up meanwhile: its values are read while it is there.
+    const float rate = puddle->damagePerSecond, poisonTime = puddle->overtimeDamageTime;
+    Frames(static_cast<int>((poisonTime + 1.0f) / kFrame));
     EXPECT_FALSE(victim.life->HasOvertimeDamage(PoisonPuddle::kPoisonSlot));
-    EXPECT_NEAR(victim.life->MaximumHealth() - victim.life->Health(), puddle->damagePerSecond * puddle->overtimeDamageTime,
-                puddle->damagePerSecond * 2.0f * kFrame)
+    EXPECT_NEAR(victim.life->MaximumHealth() - victim.life->Health(), rate * poisonTime, rate * 2.0f * kFrame)
         << "one poison of overtimeDamageTime seconds, not one restarted at the re-entry";
     EXPECT_FLOAT_EQ(owner.life->Health(), owner.life->MaximumHealth());
 }
@@ -477,11 +478,19 @@ TEST_F(PoisonWorld, EveryLandedAttackLobsOneBottleAndTheHatLastsItsStamina) {
         EXPECT_EQ(shown == hat->enemyPoisonBottleMaterial.baseColor, c.opponent) << "the bottle on the hat";
 
         const int throws = static_cast<int>(std::ceil(hat->HatMaxStamina() / hat->useStaminaAmount));
-        auto* tp = hat->sceneObject().getComponent<TargetedProjectile>();
+        const Ref<TargetedProjectile> launcher(hat->sceneObject().getComponent<TargetedProjectile>());
+        const float maxStamina = hat->HatMaxStamina(), perThrow = hat->useStaminaAmount;
         for (int i = 0; i < throws; ++i) {
             ASSERT_NE(hatObject.get(), nullptr) << "throw " << i;
             Throw(wearer, hat);
-            ASSERT_FLOAT_EQ(hat->HatStamina(), hat->HatMaxStamina() - hat->useStaminaAmount * static_cast<float>(i + 1));
+            // The last throw uses the hat up: from then on it is read only through checked references.
+            const bool last = i + 1 == throws;
+            if (!last) ASSERT_FLOAT_EQ(hat->HatStamina(), maxStamina - perThrow * static_cast<float>(i + 1));
+            TargetedProjectile* tp = launcher.get();
+            if (!tp) {
+                EXPECT_TRUE(last) << "the hat goes with its last throw, not before";
+                break;
+            }
             Rigidbody* body = tp->ProjectileRB();
             ASSERT_NE(body, nullptr);
             auto* bottle = body->sceneObject().getComponent<PoisonBottleProjectile>();
