@@ -35,6 +35,6 @@ shoot() {
 }
 
 shoot menu 1 30 540 960
-shoot fight 5 420 540 960 tap_to_start.json
-shoot fight-landscape 5 420 960 540 tap_to_start.json
+shoot fight 21 480 540 960 tap_to_start.json
+shoot fight-landscape 21 480 960 540 tap_to_start.json
 shoot unlock 1 1100 540 960 win_practice.json
