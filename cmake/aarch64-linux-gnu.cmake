@@ -23,6 +23,8 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${triple}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_EXECUTABLE /usr/bin/${triple}-pkg-config CACHE FILEPATH "")
 
-# CTest (and gtest_discover_tests) run the test programs through the emulator, with the arm64
-# loader and libraries found under the multiarch root.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/usr/${triple})
+# CTest (and gtest_discover_tests) run the test programs through the emulator. Its library root
+# is the machine's own: the arm64 loader and C library of the multiarch packages, the ones the
+# arm64 builds of the dependencies were built against. (The cross toolchain's copy under
+# /usr/aarch64-linux-gnu, mixed with those, leaves a program that starts a thread hanging.)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/)

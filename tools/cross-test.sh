@@ -49,11 +49,6 @@ echo "hatarena for aarch64, stripped: $size bytes (budget $budget)"
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-# The sound library's mixer thread waits on a priority-inheriting lock that user-mode emulation
-# does not provide: the suite runs on the silent output (sounds tracked, none mixed).
-export HAT_AUDIO_OUTPUT="${HAT_AUDIO_OUTPUT:-silent}"
-# The emulator finds the arm64 loader and C library under the cross toolchain's root.
-export QEMU_LD_PREFIX=/usr/$triple
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 900 || status=$?
 end=$(date +%s)
