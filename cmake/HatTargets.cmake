@@ -1,3 +1,18 @@
+# Test commands that start one of our programs go through the emulator when the build is for
+# another processor (cmake/aarch64-linux-gnu.cmake); natively both are empty. Death tests fork
+# without re-executing the test program there, which the emulator could not start again.
+set(HAT_TARGET_RUNNER ${CMAKE_CROSSCOMPILING_EMULATOR})
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " HAT_TARGET_RUNNER_TEXT)
+  string(APPEND HAT_TARGET_RUNNER_TEXT " ")
+  string(REPLACE ";" "|" HAT_TARGET_RUNNER_BARS "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set(HAT_DEATH_TEST_STYLE fast)
+else()
+  set(HAT_TARGET_RUNNER_TEXT "")
+  set(HAT_TARGET_RUNNER_BARS "")
+  set(HAT_DEATH_TEST_STYLE threadsafe)
+endif()
+
 # hat_engine_module(NAME SOURCES... [DEPS targets...])
 # One static library per engine facility, so a facility builds and tests on its own.
 function(hat_engine_module name)
@@ -101,7 +116,8 @@ function(hat_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${HAT_ROOT})
   target_compile_definitions(${name} PRIVATE HAT_CONTENT_DIR="${HAT_ROOT}/content"
-                                             HAT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+                                             HAT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                                             HAT_DEATH_TEST_STYLE="${HAT_DEATH_TEST_STYLE}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endfunction()

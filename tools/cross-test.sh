@@ -49,6 +49,9 @@ echo "hatarena for aarch64, stripped: $size bytes (budget $budget)"
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# Software GL without a code generator: the default one's generated code does not survive the
+# emulator (the GL tests crash); the plain one draws the same pictures, slower.
+export GALLIUM_DRIVER="${GALLIUM_DRIVER:-softpipe}"
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 900 || status=$?
 end=$(date +%s)

@@ -6,10 +6,12 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(ENV{HATARENA_DATA_DIR} ${WORK}/data)
+# RUNNER: the emulator command of a cross build, its words separated by "|"; empty natively.
+string(REPLACE "|" ";" runner "${RUNNER}")
 set(replay ${WORK}/walk_and_tap.rpl)
 
 function(run_hatarena out_code out_text)
-  execute_process(COMMAND ${HATARENA} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${runner} ${HATARENA} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(${out_code} ${code} PARENT_SCOPE)
   set(${out_text} "${out}${err}" PARENT_SCOPE)
 endfunction()

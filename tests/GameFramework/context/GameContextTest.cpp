@@ -129,7 +129,7 @@ TEST(GameContextContract, AWorldWhoseExtensionIsNotTheGamesIsACallerBug) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the contract is guarded by an assert; this build has none";
 #endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, HAT_DEATH_TEST_STYLE);
     struct Foreign final : engine::WorldExtension {};
     EXPECT_DEATH(
         {

@@ -6,7 +6,7 @@
 #include "engine/input/InputState.h"
 
 TEST(InputStateContract, ReadingATouchPastTheCountIsACallerBug) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, HAT_DEATH_TEST_STYLE);
     engine::input::InputState input;
     input.beginFrame();
     ASSERT_TRUE(input.pressTouch(0, {10.0f, 20.0f}));

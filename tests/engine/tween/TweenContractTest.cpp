@@ -15,7 +15,7 @@ engine::TweenSettings over(float seconds) {
 }
 
 struct TweenContractTest : ::testing::Test {
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, HAT_DEATH_TEST_STYLE); }
 };
 
 }  // namespace
