@@ -19,7 +19,11 @@ void BoomerangHat::SetHoldAttack(bool hold) {
 void BoomerangHat::GetUnused() {
     if (boomerangUnderway || !isEquipped) return;
     SetHoldAttack(true);  // the throwing arm stays up until the catch
+    attackRequestAccepted = false;
     Hat::GetUnused();
+    // A refused throw (cool-down) has no catch to lower the arm: the controller would hold it up,
+    // and every later throw would wait in the hold for a catch that never comes.
+    if (!attackRequestAccepted) SetHoldAttack(false);
 }
 
 void BoomerangHat::SpawnBoomerang() {

@@ -29,7 +29,8 @@ public:
     void SpawnBoomerang();
     /// The catch: weapon shown, stamina paid, "HoldAttack" cleared; the hat goes when used up.
     void OnBoomerangComplete();
-    /// Ignored while boomerangUnderway; otherwise sets "HoldAttack" and runs the base release.
+    /// Ignored while boomerangUnderway; otherwise sets "HoldAttack" and runs the base release,
+    /// lowering the arm again when the fighting component refuses the throw.
     void GetUnused() override;
 
 protected:

@@ -376,6 +376,34 @@ TEST_F(LoopThrowHats, BoomerangWhooshesTwicePerTurnWhateverTheSpinPerFrame) {
     }
 }
 
+TEST_F(LoopThrowHats, ABoomerangReleaseRefusedByTheCooldownLowersTheArmSoTheNextThrowStillComes) {
+    const auto [fighter, dummy] = ShippedFighterFacingAnOpponent();
+    ASSERT_NE(fighter, nullptr);
+    Hat* hat = LoadHat("templates/hats/BoomerangHat.json");
+    ASSERT_NE(hat, nullptr);
+    auto* props = fighter->getComponent<PropComponent>();
+    props->EquipProp(hat, true);
+    auto* fighting = fighter->getComponent<FightingComponent1>();
+    auto* animator = fighter->getComponent<anim::Animator>();
+    fighting->StopContinuousAttack();  // the cool-down starts, and nothing lands that the hat would hear
+    ASSERT_FALSE(fighting->CanAttack());
+    props->UseProp();
+    props->UnuseProp();
+    EXPECT_FALSE(fighting->HasPendingAttack()) << "refused: no throw asked for";
+    EXPECT_FALSE(animator->getBool("HoldAttack")) << "no throw, so no arm held up for a catch";
+
+    Frames(static_cast<int>(fighting->attackCooldownTime / kFrame) + 2);
+    props->UseProp();
+    Frames(3);
+    props->UnuseProp();
+    LoopFlight* projectile = nullptr;
+    for (int i = 0; i < 40 && !projectile; ++i) {
+        Frames(1);
+        projectile = Projectile();
+    }
+    EXPECT_NE(projectile, nullptr) << "the next release throws from the clip's hit moment";
+}
+
 TEST_F(LoopThrowHats, ShippedTemplatesLoadCleanThrowFromTheClipsHitMomentAndSpinTheBoomerang) {
     for (const char* path : {"templates/hats/AxeThrowHat.json", "templates/hats/BoomerangHat.json"}) {
         log.clear();
