@@ -3,10 +3,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Arena/HatAIComponent.h"
+#include "Arena/HatWeapon.h"
 #include "Arena/MaterialChanger.h"
 #include "Arena/Saw.h"
 #include "engine/core/Log.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -77,15 +77,11 @@ void SawsHat::SpawnSaw() {
     else
         engine::log::error("SawsHat " + sceneObject().name() + ": its sawPrefab carries no Saw.");
     if (!shown) return;
-    DeactivateSubProp(0);
-    startRoutine(ReactivateSP());
+    HatWeapon::Hide(*this);
+    ReactivateSP();
 }
 
-engine::Routine SawsHat::ReactivateSP() {
-    co_await engine::wait::seconds(kReactivateSeconds);
-    // Unequipped meanwhile: the sub-props are gone with it.
-    if (isEquipped && ShownWeapon(subPropList)) ActivateSubProp(0);
-}
+void SawsHat::ReactivateSP() { HatWeapon::RearmAfter(*this, kReactivateSeconds); }
 
 void SawsHat::StopListeningToWearer() {
     if (LifeComponent* life = listenedLife.get(); life && damageSubscription != 0)

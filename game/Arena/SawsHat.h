@@ -46,7 +46,8 @@ public:
     void onDestroy() override;
 
 private:
-    engine::Routine ReactivateSP();
+    /// Shows the weapon again kReactivateSeconds later (a timed routine of the hat).
+    void ReactivateSP();
     void StopListeningToWearer();
 
     engine::Ref<GameFramework::EC::LifeComponent> listenedLife;
