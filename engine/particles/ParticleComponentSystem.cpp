@@ -26,9 +26,7 @@ void ParticleComponentSystem::frame(float dt, float /*unscaledDt*/) {
 void ParticleComponentSystem::contribute(render::RenderList& list, const render::Camera& /*camera*/) {
     // Every effect's particle storage is fixed, so the list never needs more than their sum: it
     // grows in a frame that adds an effect, not in one where live effects happen to peak.
-    std::size_t most = list.particles().size();
-    for (const ParticleSystemComponent* c : components_) most += c->system_->capacity();
-    list.reserveParticles(most);
+    list.reserveParticles(list.particles().size() + capacity_);
     for (const ParticleSystemComponent* c : components_) appendParticleQuads(*c->system_, list, true);
 }
 
@@ -43,6 +41,7 @@ void ParticleComponentSystem::add(ParticleSystemComponent& component) {
     if (component.slot_ >= 0) return;
     component.slot_ = static_cast<int>(components_.size());
     components_.push_back(&component);
+    capacity_ += component.system_->capacity();
     if (!renderer_) {
         renderer_ = &component.world().getOrAddSystem<render::RenderSystem>();
         renderer_->addContributor(*this);
@@ -57,6 +56,7 @@ void ParticleComponentSystem::remove(ParticleSystemComponent& component) {
     components_[static_cast<std::size_t>(slot)] = last;
     last->slot_ = slot;
     components_.pop_back();
+    capacity_ -= component.system_->capacity();
     component.slot_ = -1;
     if (components_.empty() && renderer_) {
         renderer_->removeContributor(*this);

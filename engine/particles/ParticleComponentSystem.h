@@ -49,6 +49,7 @@ public:
 private:
     // Unordered; each component knows its index (slot_), so removal is O(1).
     std::vector<ParticleSystemComponent*> components_;
+    std::size_t capacity_ = 0;  // the particles all of them can hold at once (fixed per effect)
     render::RenderSystem* renderer_ = nullptr;  // set while contributing (components_ not empty)
 };
 

@@ -163,8 +163,12 @@ void ParticleSystemComponent::setSettings(ParticleSystemSettings settings) {
     settings_ = std::move(settings);
     if (!system_) return;  // built from the new settings at creation
     const bool wasPlaying = system_->isPlaying();
+    // The system counts what each effect it draws can hold: it forgets the old tree, learns the new.
+    auto* particles = slot_ >= 0 ? world().system<ParticleComponentSystem>() : nullptr;
+    if (particles) particles->remove(*this);
     system_.reset();
     ensureSystem();
+    if (particles) particles->add(*this);
     followObject();
     if (wasPlaying && isActiveAndEnabled()) system_->play(true);
 }
