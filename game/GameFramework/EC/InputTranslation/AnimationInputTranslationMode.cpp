@@ -5,7 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "GameFramework/EC/InputTranslation/DragAxisValue.h"
+#include "GameFramework/EC/InputTranslation/ScrubStep.h"
 
 namespace GameFramework::EC {
 
@@ -58,15 +58,8 @@ void AnimationInputTranslationMode::OnInputEvent(InputFramework::InputEventData*
 }
 
 void AnimationInputTranslationMode::Step(float x) {
-    if (animRange.InRange(normalizedTime + x)) {
-        normalizedTime += x;
-    } else if (x > 0.0f && !animationEndEventDoOnce) {
-        animationEndEventDoOnce = true;
-        onReachAnimationEnd.invoke();
-    } else if (x < 0.0f && !animationStartEventDoOnce) {
-        animationStartEventDoOnce = true;
-        onReachAnimationStart.invoke();
-    }
+    normalizedTime = ScrubStep(animRange, normalizedTime, x, {animationEndEventDoOnce, onReachAnimationEnd},
+                               {animationStartEventDoOnce, onReachAnimationStart});
 
     currentScrubLength += std::fabs(x);
     // A length of 0 or less would make every scrub complete at once; report it as full progress

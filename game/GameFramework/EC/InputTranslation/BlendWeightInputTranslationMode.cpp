@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimatedPropertyReceiver.h"
 #include "engine/core/Log.h"
-#include "GameFramework/EC/InputTranslation/DragAxisValue.h"
+#include "GameFramework/EC/InputTranslation/ScrubStep.h"
 
 namespace GameFramework::EC {
 
@@ -37,15 +37,9 @@ void BlendWeightInputTranslationMode::OnInputEvent(InputFramework::InputEventDat
     const std::string_view shape = mesh->blendShapeName(blendWeightIdx);
     float w = 0.0f;
     mesh->blendShapeWeight(shape, w);
-    if (weightRange.InRange(w + v)) {
-        mesh->setBlendShapeWeight(shape, w + v);
-    } else if (v > 0.0f && !weightUpperEventDoOnce) {
-        weightUpperEventDoOnce = true;
-        onReachWeightUpper.invoke();
-    } else if (v < 0.0f && !weightLowerEventDoOnce) {
-        weightLowerEventDoOnce = true;
-        onReachWeightLower.invoke();
-    }
+    const float next =
+        ScrubStep(weightRange, w, v, {weightUpperEventDoOnce, onReachWeightUpper}, {weightLowerEventDoOnce, onReachWeightLower});
+    if (next != w) mesh->setBlendShapeWeight(shape, next);
 }
 
 }  // namespace GameFramework::EC
