@@ -8,6 +8,7 @@
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "GameFramework/ClickerModule/ClickerInputTypes.h"
 #include "GameFramework/ClickerModule/ClickerTypes.h"
 #include "GameFramework/EC/Fighting/FightingAndPropTypes.h"
 #include "GameFramework/FighterFramer.h"
@@ -22,6 +23,7 @@
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/MechanicTypes.h"
+#include "Splines/SplineInputTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -41,6 +43,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::UI::registerScreenSoundTypes(registry);
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
+    Splines::RegisterSplineInputTypes(registry);
+    GameFramework::ClickerModule::RegisterClickerInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
