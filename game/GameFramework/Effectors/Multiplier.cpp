@@ -78,7 +78,7 @@ int Multiplier::WantedCount(int c) const {
 void Multiplier::OnModifyProperty() {
     engine::SceneObject* target = targetObject.get();
     if (!target) return;
-    const std::string owner = EffectorObject() ? EffectorObject()->name() : target->name();
+    const std::string& owner = sceneObject().name();
     // Copies are made from templates; the engine cannot copy a live scene object.
     if (keepSpawnedAndTargetObjectSame) {
         engine::log::error("Multiplier on " + owner +

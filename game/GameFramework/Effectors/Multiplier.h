@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 #include "engine/core/Template.h"
 
 namespace GameFramework::Effectors {
 
-class Multiplier : public EffectorProperty {
+class Multiplier : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::PositiveEffect;
     bool keepSpawnedAndTargetObjectSame = false;
