@@ -16,24 +16,32 @@ using namespace engine;
 
 namespace {
 constexpr float kStep = 0.02f;  // s
+
+struct PhysicsClone : ::testing::Test {
+    World world;
+    void SetUp() override {
+        registerPhysicsTypes(TypeRegistry::instance());
+        world.getOrAddSystem<PhysicsSystem>();
+    }
+    /// A copy of `original` placed at `position`, after the original's body exists.
+    SceneObject* CloneAt(SceneObject& original, const glm::vec3& position) {
+        world.tick(kStep);
+        CloneSettings settings;
+        settings.position = &position;
+        return cloneObject(original, settings);
+    }
+};
 }  // namespace
 
-TEST(PhysicsClone, ACloneOfABodyHasItsOwnBodyAndMovesOnItsOwn) {
-    registerPhysicsTypes(TypeRegistry::instance());
-    World world;
-    world.getOrAddSystem<PhysicsSystem>();
+TEST_F(PhysicsClone, ACloneOfABodyHasItsOwnBodyAndMovesOnItsOwn) {
     SceneObject& ball = world.createObject("Ball");
     ball.transform().setPosition({0, 10, 0});
     ball.addComponent<SphereCollider>()->radius = 0.25f;
     auto* body = ball.addComponent<Rigidbody>();
     body->mass = 3.0f;
     body->useGravity = false;
-    world.tick(kStep);
-
     const glm::vec3 elsewhere(5, 10, 0);
-    CloneSettings settings;
-    settings.position = &elsewhere;
-    SceneObject* copy = cloneObject(ball, settings);
+    SceneObject* copy = CloneAt(ball, elsewhere);
     ASSERT_TRUE(copy);
     auto* copyBody = copy->getComponent<Rigidbody>();
     ASSERT_TRUE(copyBody);
@@ -58,18 +66,11 @@ TEST(PhysicsClone, ACloneOfABodyHasItsOwnBodyAndMovesOnItsOwn) {
     EXPECT_NEAR(copy->transform().position().z, 0.6f, 1e-4f);
 }
 
-TEST(PhysicsClone, AClonedBoxCollidesWithItsOriginal) {
-    registerPhysicsTypes(TypeRegistry::instance());
-    World world;
-    world.getOrAddSystem<PhysicsSystem>();
+TEST_F(PhysicsClone, AClonedBoxCollidesWithItsOriginal) {
     SceneObject& crate = world.createObject("Crate");
     crate.addComponent<BoxCollider>()->size = glm::vec3(1.0f);
     crate.addComponent<Rigidbody>()->useGravity = false;
-    world.tick(kStep);
-    const glm::vec3 above(0, 3, 0);
-    CloneSettings settings;
-    settings.position = &above;
-    SceneObject* copy = cloneObject(crate, settings);
+    SceneObject* copy = CloneAt(crate, {0, 3, 0});
     ASSERT_TRUE(copy);
     copy->getComponent<Rigidbody>()->setVelocity({0, -5, 0});
     for (int i = 0; i < 40; ++i) world.tick(kStep);
