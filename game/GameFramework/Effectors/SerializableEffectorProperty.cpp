@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/LoadContext.h"
 #include "GameFramework/Core/Archetype.h"
 #include "GameFramework/Effectors/BaseEffectorProperty.h"
 

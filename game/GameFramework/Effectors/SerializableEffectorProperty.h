@@ -6,7 +6,12 @@
 
 #include <string>
 
-#include "engine/core/FieldReaders.h"
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class LoadContext;
+using Json = nlohmann::json;
+}  // namespace engine
 
 namespace GameFramework::Effectors {
 
