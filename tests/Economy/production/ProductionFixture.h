@@ -20,8 +20,8 @@ protected:
         StacksWorld::SetUp();
         previousRoot = engine::contentRoot();
         engine::setContentRoot(HAT_CONTENT_DIR);
-        log_ = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("templates/economy/items/log.json"));
-        plank = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("templates/economy/items/plank.json"));
+        log_ = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("items/log.json"));
+        plank = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("items/plank.json"));
         ASSERT_TRUE(log_ && plank);
     }
     void TearDown() override {

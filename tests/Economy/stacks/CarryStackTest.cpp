@@ -29,6 +29,29 @@ protected:
 
 }  // namespace
 
+TEST_F(CarryStackTest, TheShippedCarrierCarriesWhileItsBackStackHoldsItems) {
+    setContentRoot(HAT_CONTENT_DIR);
+    auto tmpl = Template::load("templates/economy/carrier.json");
+    ASSERT_TRUE(tmpl);
+    SceneObject* carrier = world.instantiate(*tmpl);
+    ASSERT_NE(carrier, nullptr);
+    auto* controller = carrier->getComponent<GameFramework::IdleArcadeController>();
+    ASSERT_NE(controller, nullptr);
+    Stack* back = carrier->transform().find("Back")->sceneObject().getComponent<Stack>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(carrier->compareTag("Player")) << "loose items and hand-over spots look for the tag";
+    world.tick(1.0f / 60.0f);
+    EXPECT_FALSE(controller->IsCarrying());
+    for (int i = 0; i < back->StackLimit(); ++i) back->Push(MakeItem("Plank"));
+    world.tick(1.0f / 60.0f);
+    EXPECT_TRUE(controller->IsCarrying());
+    back->Clear();
+    world.tick(1.0f / 60.0f);
+    EXPECT_FALSE(controller->IsCarrying());
+    EXPECT_TRUE(Errors().empty());
+    Template::clearCache();
+}
+
 TEST_F(CarryStackTest, APlayerBuiltFromDataCarriesWhileItsBackStackHoldsItems) {
     auto tmpl = Template::fromText(R"({"name": "Player", "tag": "Player", "components": [
         {"type": "Entity"},
