@@ -2,7 +2,6 @@
 // the requirement entries, and the money drain from the level player's funds.
 
 #include "Economy/ItemDescriptionAssets.h"
-#include "engine/core/ContentPaths.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -161,8 +160,6 @@ TEST_F(AreaTest, TheDrainLeavesTheDepositAndNeverRaisesWhatIsMissing) {
 }
 
 TEST_F(AreaTest, TheShippedPlotOpensOnceItsMoneyAndPlanksAreIn) {
-    const std::string previousRoot = contentRoot();
-    setContentRoot(HAT_CONTENT_DIR);
     auto tmpl = Template::load("templates/economy/area.json");
     ASSERT_TRUE(tmpl);
     SceneObject* plot = world.instantiate(*tmpl);
@@ -193,7 +190,4 @@ TEST_F(AreaTest, TheShippedPlotOpensOnceItsMoneyAndPlanksAreIn) {
     EXPECT_FALSE(lock.activeSelf());
     EXPECT_EQ(back->Count(), 1) << "one plank more than needed stays on the back";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
-    Template::clearCache();
-    ClearItemDescriptionCache();
-    setContentRoot(previousRoot);
 }

@@ -11,19 +11,9 @@ using stackstest::StacksWorld;
 
 namespace {
 
-class InteractionDataTest : public StacksWorld {
+class InteractionDataTest : public stackstest::ContentStacksWorld {
 protected:
-    void SetUp() override {
-        StacksWorld::SetUp();
-        previousRoot = contentRoot();
-        setContentRoot(HAT_CONTENT_DIR);
-    }
-    void TearDown() override {
-        Template::clearCache();
-        setContentRoot(previousRoot);
-        StacksWorld::TearDown();
-    }
-    std::string previousRoot;
+    InteractionDataTest() : ContentStacksWorld(HAT_CONTENT_DIR) {}
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 // its "Carrying" state from the stack that its `stack` field names.
 
 #include "GameFramework/IdleArcadeController.h"
-#include "engine/core/ContentPaths.h"
 #include "engine/core/Template.h"
 
 #include "StacksFixture.h"
@@ -13,24 +12,14 @@ using stackstest::StacksWorld;
 
 namespace {
 
-class CarryStackTest : public StacksWorld {
+class CarryStackTest : public stackstest::ContentStacksWorld {
 protected:
-    void SetUp() override {
-        StacksWorld::SetUp();
-        previousRoot = contentRoot();
-        setContentRoot(HAT_TEST_DATA_DIR);
-    }
-    void TearDown() override {
-        setContentRoot(previousRoot);
-        StacksWorld::TearDown();
-    }
-    std::string previousRoot;
+    CarryStackTest() : ContentStacksWorld(HAT_CONTENT_DIR) {}
 };
 
 }  // namespace
 
 TEST_F(CarryStackTest, TheShippedCarrierCarriesWhileItsBackStackHoldsItems) {
-    setContentRoot(HAT_CONTENT_DIR);
     auto tmpl = Template::load("templates/economy/carrier.json");
     ASSERT_TRUE(tmpl);
     SceneObject* carrier = world.instantiate(*tmpl);
@@ -49,7 +38,6 @@ TEST_F(CarryStackTest, TheShippedCarrierCarriesWhileItsBackStackHoldsItems) {
     world.tick(1.0f / 60.0f);
     EXPECT_FALSE(controller->IsCarrying());
     EXPECT_TRUE(Errors().empty());
-    Template::clearCache();
 }
 
 TEST_F(CarryStackTest, APlayerBuiltFromDataCarriesWhileItsBackStackHoldsItems) {
