@@ -5,6 +5,7 @@
 #include "Arena/OpponentTypes.h"
 #include "Arena/SessionTypes.h"
 #include "Arena/UnlockTypes.h"
+#include "Economy/EconomyProductionTypes.h"
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::ClickerModule::RegisterClickerInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
+    RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
