@@ -22,6 +22,7 @@
 #include "GameFramework/ClickerModule/ActionButtonLink.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/EventHook.h"
+#include "engine/core/Ref.h"
 
 namespace GameFramework::ClickerModule {
 
@@ -73,7 +74,11 @@ public:
     void SetAutomaticallyPerformAction(bool value) { automaticallyPerformAction = value; }
     bool DestroyOnPerform() const { return destroyOnPerform; }
     void SetDestroyOnPerform(bool value) { destroyOnPerform = value; }
-    bool IsValid() const { return !invalidated_; }
+    /// False once invalidated, or once the owner set by SetDescriptionOwner is destroyed.
+    bool IsValid() const;
+    /// The component that owns the description whose functions this action calls (a button
+    /// holding its description); once it is destroyed the action is inert.
+    void SetDescriptionOwner(engine::Component* owner);
 
     // ---- Operations ------------------------------------------------------------------------
     /// Fills the meter: CurrentAmount = VisualAmount = MaxAmount.
@@ -89,6 +94,8 @@ public:
     /// Invokes OnActionDestroy, leaves the button's hook and starts the button's destruction.
     void InvalidateAction();
     bool IsActionInteractable() const;
+    /// Perform() would run now: valid, full and not already performing.
+    bool WouldPerform() const;
     void SetupAutomaticAction(bool value) { automaticallyPerformAction = value; }
     /// One frame at the world's scaled frame time.
     void UpdateAction();
@@ -99,6 +106,7 @@ private:
     void LeaveButton();
 
     ActionButtonLink actionButton_;
+    engine::Ref<engine::Component> descriptionOwner_;
     engine::SubscriptionId pressSubscription_ = 0;
     bool invalidated_ = false;
 };
