@@ -66,11 +66,11 @@ void ClickerLevel::run(int frames, float dt) {
     for (int i = 0; i < frames; ++i) world->tick(dt);
 }
 
-std::string ClickerLevel::buttonJson(const std::string& fields) {
+std::string ClickerLevel::buttonJson(const std::string& fields, const std::string& name) {
     auto widget = [](const char* name, const char* components) {
         return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "UiRect"}, )" + components + "]}";
     };
-    return R"({"name": "Button", "components": [{"type": "UiRect"}, {"type": "UiImage"}, {"type": "UiButton"},
+    return R"({"name": ")" + name + R"(", "components": [{"type": "UiRect"}, {"type": "UiImage"}, {"type": "UiButton"},
         {"type": "Entity"}, {"type": "ActionButton", "bgImage": ".", "button": ".", "fillImage": "Fill",
          "actionIcon": "Icon", "actionName": "Label", "costText": "Cost", "actionBar": "Bar", "cover": "Cover")" +
            (fields.empty() ? std::string() : ", " + fields) + R"(}],

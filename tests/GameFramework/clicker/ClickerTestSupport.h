@@ -78,7 +78,7 @@ protected:
 
     /// An ActionButton object "Button" with a background, fill image, label, cost text, fill
     /// bar and cover; `fields` are more ActionButton fields ("\"eqIdx\": 3").
-    static std::string buttonJson(const std::string& fields);
+    static std::string buttonJson(const std::string& fields, const std::string& name = "Button");
 
     std::filesystem::path dataDir;
     std::unique_ptr<engine::World> world;
