@@ -10,8 +10,9 @@
 // press on a button whose action cannot perform charges nothing.
 //
 // The button lives on a UI object that also carries an Entity; the player controller is the
-// level's, looked up on creation (so the game manager must come first in the scene) and again
-// before the first frame. Without one the button logs once and stays inert.
+// level's, looked up on creation and, when the level manager did not exist yet (a scene's game
+// manager after its UI), again before the first frame. Without one the button logs once and
+// stays inert.
 //
 // Data fields: "actionDescArchetype", "scaleModificationAmountOnSelect", "actionButtonType",
 // "onlyPressWhenFilled", "fillCount", "onValidPress", "onSuccessfulPress", "onNotEnoughCurrency",
