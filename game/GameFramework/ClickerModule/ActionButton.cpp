@@ -86,8 +86,7 @@ void ActionButton::onCreate() {
     UpdateCostText();
     // The look of the state the button starts in (not affordable until a frame says otherwise),
     // so a cover left visible or hidden in data cannot disagree with isButtonActive.
-    isButtonActive = true;
-    DeactivateButton();
+    ShowActive(false);
 }
 
 void ActionButton::onStart() {
@@ -120,19 +119,18 @@ void ActionButton::ApplyAffordability() {
 }
 
 void ActionButton::ActivateButton() {
-    if (isButtonActive) return;
-    if (engine::SceneObject* c = cover.get()) c->setActive(false);
-    if (engine::ui::UiButton* widget = button.get()) widget->setInteractable(true);
-    if (engine::ui::UiImage* bg = bgImage.get()) bg->color = kActiveColour;
-    isButtonActive = true;
+    if (!isButtonActive) ShowActive(true);
 }
 
 void ActionButton::DeactivateButton() {
-    if (!isButtonActive) return;
-    if (engine::SceneObject* c = cover.get()) c->setActive(true);
-    if (engine::ui::UiButton* widget = button.get()) widget->setInteractable(false);
-    if (engine::ui::UiImage* bg = bgImage.get()) bg->color = kInactiveColour;
-    isButtonActive = false;
+    if (isButtonActive) ShowActive(false);
+}
+
+void ActionButton::ShowActive(bool active) {
+    if (engine::SceneObject* c = cover.get()) c->setActive(!active);
+    if (engine::ui::UiButton* widget = button.get()) widget->setInteractable(active);
+    if (engine::ui::UiImage* bg = bgImage.get()) bg->color = active ? kActiveColour : kInactiveColour;
+    isButtonActive = active;
 }
 
 void ActionButton::OnPressActionButton() {

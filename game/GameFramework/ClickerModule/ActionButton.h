@@ -137,6 +137,8 @@ public:
 private:
     bool FindPlayer();
     void ApplyAffordability();
+    /// Cover, widget, background colour and isButtonActive for the affordable state or not.
+    void ShowActive(bool active);
     void SetSelectionKeywords(bool on);
     void MoveButton(float raise, float scale);
 

@@ -97,6 +97,12 @@ TEST_F(Controllers, AClickerControllerBuildsActionsFromItsButtonsAndTicksThem) {
     run(4, kFrame);
     EXPECT_FLOAT_EQ(sew->CurrentAmount, 20);
     GameFramework::GameManager::ResumeGame();
+
+    // The description belongs to the button: once the button is gone the action calls nothing.
+    world->destroy(world->findByName("Button"));
+    run(2, kFrame);
+    EXPECT_FALSE(sew->IsValid());
+    EXPECT_EQ(sew->MaxAmount(), 0);
     EXPECT_TRUE(log.lines().empty());
 }
 
