@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,15 @@ TEST_F(ActionButtons, EachPurchaseChargesThePriceAndPricesTheNextOnTheCurve) {
     EXPECT_EQ(purchases, 3);
     EXPECT_EQ(validPresses, 3);
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ActionButtons, APriceBeyondTheLargestFundsStaysOutOfReachInsteadOfWrapping) {
+    build(std::numeric_limits<int32_t>::max(), R"("eqIdx": 3)");
+    button->successfulPressCount = 40;  // 2.5^41: far past any 32-bit amount
+    button->UpdateCostText();
+    EXPECT_EQ(button->Cost(), std::numeric_limits<int32_t>::max());
+    run(1);
+    EXPECT_TRUE(covered());
 }
 
 TEST_F(ActionButtons, TheButtonIsCoveredAndRefusesTapsWhileThePriceIsOutOfReach) {

@@ -206,6 +206,26 @@ TEST_F(Controllers, TheSaveTestControllerKeepsEveryFundsChangeAcrossARestart) {
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
+TEST_F(Controllers, ARollbackFromAPerformHookDoesNotStopTheFramesOtherActions) {
+    auto* controller = saveTestPlayer();
+    ASSERT_NE(controller, nullptr);
+    run(1);
+    controller->GameStart();  // checkpoint: the three actions
+    Action* first = controller->GetIdleAction(0);
+    Action* last = controller->GetIdleAction(2);
+    first->PerformAction = [controller](Action* a) {
+        a->CurrentAmount = 0;
+        controller->RestoreCheckpoint();  // replaces the list being walked
+        return true;
+    };
+    first->SetAutomaticallyPerformAction(true);
+    last->CurrentAmount = 0;
+    run(1, kFrame);
+    EXPECT_EQ(first->CurrentAmount, 0);
+    EXPECT_FLOAT_EQ(last->CurrentAmount, 50.0f / 2.0f * kFrame);  // still ticked in that frame
+    EXPECT_EQ(controller->Actions()->size(), 3u);
+}
+
 TEST_F(Controllers, TheSaveTestControllerRunsTheFundsCounter) {
     auto* controller = saveTestPlayer();
     ASSERT_NE(controller, nullptr);
