@@ -10,8 +10,12 @@
 // Lifetime: an action subscribes to its button's press hook and unsubscribes when destroyed or
 // invalidated, so either may go first. Functions copied from a description may call into that
 // description (a linear description evaluates its own equations): keep the description alive
-// as long as the action, or invalidate the action first. An invalidated action is inert: it no
-// longer refills, performs or calls its functions.
+// as long as the action, invalidate the action first, or name the component that owns the
+// description (SetDescriptionOwner) so the action turns inert when it goes. An invalidated action
+// is inert: it no longer refills, performs or calls its functions.
+//
+// With a button, the action answers the button's perform check: a purchase on the button buys
+// only while Perform() would run.
 //
 // Actions are shared by reference between a controller's list and its checkpoint copy; they are
 // neither copied nor moved (the button's hook holds this address).
