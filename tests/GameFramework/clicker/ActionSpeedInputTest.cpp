@@ -17,6 +17,7 @@
 #include "GameFramework/ClickerModule/IIdleActions.h"
 #include "GameFramework/EC/InputTranslation/InputTranslationComponent.h"
 #include "GameFramework/GameManager.h"
+#include "GameFramework/IdleModule/IdleController.h"
 #include "GameFramework/LevelManager.h"
 #include "GameFramework/PlayerController.h"
 #include "tests/GameFramework/input/ScrubTestSupport.h"
@@ -189,6 +190,20 @@ TEST(ActionSpeedInput, WithoutAnIdlePlayerOrItsActionTheFactorsRunButTouchNothin
         EXPECT_LT(f.mode->currentEffectAmount, 1.0f) << "the factors run";
         EXPECT_EQ(f.action->RechargeRate_Modifier, 1.0f);
     }
+}
+
+TEST(ActionSpeedInput, TheShippedIdleControllerHandsTheModeItsActionByPosition) {
+    SpeedPad f(R"(, "effectAmount": 0.5)", "IdleController");
+    ASSERT_NE(f.mode, nullptr);
+    auto* idle = dynamic_cast<GameFramework::IdleModule::IdleController*>(f.levelManager->playerController.get());
+    ASSERT_NE(idle, nullptr);
+    idle->actions = GameFramework::ClickerModule::ActionList{f.action};
+    f.pad->GameStart();
+    EXPECT_EQ(f.mode->ActionRef(), f.action.get());
+    EXPECT_EQ(idle->GetIdleActionShared(1), nullptr);
+    EXPECT_EQ(idle->GetIdleActionShared(-1), nullptr);
+    f.Run(ScriptedInput().tap({300, 300}, 0.0), 10);
+    EXPECT_LT(f.action->RechargeRate_Modifier, 1.0f) << "the tap slowed the shipped controller's action";
 }
 
 TEST(ActionSpeedInput, AnActionTheControllerDropsReadsAsGone) {
