@@ -1,5 +1,6 @@
 #include "GameFramework/EC/IK/IKTypes.h"
 
+#include "GameFramework/EC/IK/FighterIK.h"
 #include "GameFramework/EC/IK/HumanoidIK.h"
 #include "GameFramework/EC/IK/IKTarget.h"
 #include "GameFramework/EC/Movement/MovementComponent.h"
@@ -54,6 +55,13 @@ void RegisterIKTypes(engine::TypeRegistry& r) {
         .method("SetVisualActive", &IKTarget::SetVisualActive)
         .method("OnPointerDown", &IKTarget::OnPointerDown)
         .method("OnPointerUp", &IKTarget::OnPointerUp);
+
+    r.component<FighterIK>("FighterIK")
+        .field("groundFeet", &FighterIK::groundFeet)
+        .field("holdPropGrip", &FighterIK::holdPropGrip)
+        .field("footRayHeight", &FighterIK::footRayHeight)
+        .field("maxStepHeight", &FighterIK::maxStepHeight)
+        .field("hintDistance", &FighterIK::hintDistance);
 }
 
 }  // namespace GameFramework::EC

@@ -5,7 +5,7 @@ class TypeRegistry;
 
 namespace GameFramework::EC {
 
-/// Registers HumanoidIK and IKTarget for designer data.
+/// Registers HumanoidIK, IKTarget and FighterIK for designer data.
 void RegisterIKTypes(engine::TypeRegistry& registry);
 
 }  // namespace GameFramework::EC
