@@ -120,6 +120,32 @@ void IKPass::solveLookAt() {
     head->setRotation(lookAtRotation(head->position(), head->rotation(), lookAtPosition_, lookAtWeight_));
 }
 
+namespace {
+
+// The chain's world pose. A chain whose joints are parent and child (every rig here) is
+// composed from one walk up from the upper joint's parent; Transform's own world queries walk
+// the whole hierarchy once per call, which cost more than the solve itself.
+TwoBonePose worldPose(const Transform& upper, const Transform& lower, const Transform& end, bool direct) {
+    if (!direct)
+        return {upper.position(), lower.position(), end.position(), upper.rotation(), lower.rotation(), end.rotation()};
+    const Transform* parent = upper.parent();
+    const glm::mat4 parentMatrix = parent ? parent->localToWorldMatrix() : glm::mat4(1.0f);
+    const glm::quat parentRotation = parent ? parent->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::mat4 upperMatrix = parentMatrix * upper.localMatrix();
+    const glm::mat4 lowerMatrix = upperMatrix * lower.localMatrix();
+    const glm::mat4 endMatrix = lowerMatrix * end.localMatrix();
+    TwoBonePose pose;
+    pose.upperPosition = glm::vec3(upperMatrix[3]);
+    pose.lowerPosition = glm::vec3(lowerMatrix[3]);
+    pose.endPosition = glm::vec3(endMatrix[3]);
+    pose.upperRotation = parentRotation * upper.localRotation();
+    pose.lowerRotation = pose.upperRotation * lower.localRotation();
+    pose.endRotation = pose.lowerRotation * end.localRotation();
+    return pose;
+}
+
+}  // namespace
+
 void IKPass::solveLimb(AvatarIKGoal which) {
     const IKGoalState& g = goal(which);
     // Weight 0 is a hard "leave alone": not even rounding may touch the animated pose.
@@ -130,11 +156,19 @@ void IKPass::solveLimb(AvatarIKGoal which) {
     Transform* end = bone(chain.end);
     if (!upper || !lower || !end) return;
 
-    const TwoBonePose pose{upper->position(), lower->position(), end->position(),
-                           upper->rotation(), lower->rotation(), end->rotation()};
+    const bool direct = lower->parent() == upper && end->parent() == lower;
+    const TwoBonePose pose = worldPose(*upper, *lower, *end, direct);
     const IKHintState& h = hint(hintOf(which));
     const TwoBoneGoal request{g.position, g.positionWeight, g.rotation, g.rotationWeight, h.position, h.weight};
     const TwoBoneResult solved = solveTwoBone(pose, request);
+    if (direct) {
+        // Local rotations from the world ones: the parent's world rotation is the animated one.
+        const glm::quat parentRotation = pose.upperRotation * glm::inverse(upper->localRotation());
+        upper->setLocalRotation(glm::inverse(parentRotation) * solved.upperRotation);
+        lower->setLocalRotation(glm::inverse(solved.upperRotation) * solved.lowerRotation);
+        end->setLocalRotation(glm::inverse(solved.lowerRotation) * solved.endRotation);
+        return;
+    }
     upper->setRotation(solved.upperRotation);
     lower->setRotation(solved.lowerRotation);
     end->setRotation(solved.endRotation);

@@ -82,13 +82,17 @@ TwoBoneResult solveTwoBone(const TwoBonePose& pose, const TwoBoneGoal& goal) {
 
         const glm::quat upperSolved = glm::normalize(turnUpper * pose.upperRotation);
         const glm::quat lowerSolved = glm::normalize(turnLower * turnUpper * pose.lowerRotation);
-        result.upperRotation = glm::normalize(glm::slerp(pose.upperRotation, upperSolved, positionWeight));
-        result.lowerRotation = glm::normalize(glm::slerp(pose.lowerRotation, lowerSolved, positionWeight));
+        // Full weight (the common case) needs no slerp, whose trigonometry costs more than the solve.
+        const bool full = positionWeight >= 1.0f;
+        result.upperRotation = full ? upperSolved : glm::normalize(glm::slerp(pose.upperRotation, upperSolved, positionWeight));
+        result.lowerRotation = full ? lowerSolved : glm::normalize(glm::slerp(pose.lowerRotation, lowerSolved, positionWeight));
         // The end rides on the lower bone with its animated local rotation.
         result.endRotation =
             glm::normalize(result.lowerRotation * glm::inverse(pose.lowerRotation) * pose.endRotation);
     }
-    if (rotationWeight > 0.0f)
+    if (rotationWeight >= 1.0f)
+        result.endRotation = glm::normalize(goal.rotation);
+    else if (rotationWeight > 0.0f)
         result.endRotation = glm::normalize(glm::slerp(result.endRotation, goal.rotation, rotationWeight));
     return result;
 }
