@@ -19,7 +19,14 @@ using engine::anim::HumanoidBone;
 
 namespace {
 
-constexpr const char* kGripName = "RightHandGrip";
+constexpr const char* kRightGripName = "RightHandGrip";
+constexpr const char* kLeftGripName = "LeftHandGrip";
+
+engine::SceneObject* FindIn(engine::SceneObject& object, const char* name) {
+    if (object.name() == name) return &object;
+    engine::Transform* found = object.transform().findRecursive(name);
+    return found ? &found->sceneObject() : nullptr;
+}
 
 }  // namespace
 
@@ -34,9 +41,23 @@ float FighterIK::GroundBelow(engine::PhysicsSystem& physics, const glm::vec3& fr
 }
 
 void FighterIK::onAnimatorIK(Animator& animator, int /*layer*/) {
+    FollowMountBone(animator);
     if (groundFeet)
         if (auto* physics = world().system<engine::PhysicsSystem>()) GroundFeet(animator, *physics);
-    if (holdPropGrip) HoldGrip(animator);
+    if (holdPropGrip) HoldGrips(animator);
+}
+
+void FighterIK::FollowMountBone(Animator& animator) {
+    engine::SceneObject* mount = propMount.get();
+    const engine::Transform* bone = animator.boneTransform(propMountBone);
+    if (!mount || !bone) return;
+    engine::Transform& t = mount->transform();
+    if (t.parent() == bone->parent()) {
+        t.setLocalPosition(bone->localPosition());
+        t.setLocalRotation(bone->localRotation());
+    } else {
+        t.setPositionAndRotation(bone->position(), bone->rotation());
+    }
 }
 
 void FighterIK::GroundFeet(Animator& animator, engine::PhysicsSystem& physics) {
@@ -68,36 +89,38 @@ void FighterIK::GroundFoot(Animator& animator, engine::PhysicsSystem& physics, A
     animator.setIKHintPositionWeight(hint, 1.0f);
 }
 
-void FighterIK::HoldGrip(Animator& animator) {
+void FighterIK::HoldGrips(Animator& animator) {
     PropComponent* holder = props.get();
     const Prop* prop = holder ? holder->GetProp() : nullptr;
-    if (prop != gripOwner.get() || (prop && prop->SubPropList().size() != gripOwnerSubProps)) FindGrip(prop);
-    const engine::SceneObject* g = grip.get();
-    if (!g || !g->activeInHierarchy()) return;
-    const engine::Transform* elbow = animator.boneTransform(HumanoidBone::RightLowerArm);
-    animator.setIKPosition(AvatarIKGoal::RightHand, g->transform().position());
-    animator.setIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
-    if (elbow) {
-        animator.setIKHintPosition(AvatarIKHint::RightElbow, elbow->position() - transform().forward() * hintDistance);
-        animator.setIKHintPositionWeight(AvatarIKHint::RightElbow, 1.0f);
+    if (prop != gripOwner.get() || (prop && prop->SubPropList().size() != gripOwnerSubProps)) FindGrips(prop);
+    HoldGrip(animator, rightGrip.get(), AvatarIKGoal::RightHand, AvatarIKHint::RightElbow, HumanoidBone::RightLowerArm);
+    HoldGrip(animator, leftGrip.get(), AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow, HumanoidBone::LeftLowerArm);
+}
+
+void FighterIK::HoldGrip(Animator& animator, const engine::SceneObject* grip, AvatarIKGoal goal, AvatarIKHint hint,
+                         HumanoidBone elbowBone) {
+    if (!grip || !grip->activeInHierarchy()) return;
+    animator.setIKPosition(goal, grip->transform().position());
+    animator.setIKPositionWeight(goal, 1.0f);
+    // Elbows bend backwards, away from what the hands hold in front.
+    if (const engine::Transform* elbow = animator.boneTransform(elbowBone)) {
+        animator.setIKHintPosition(hint, elbow->position() - transform().forward() * hintDistance);
+        animator.setIKHintPositionWeight(hint, 1.0f);
     }
 }
 
-void FighterIK::FindGrip(const Prop* prop) {
+void FighterIK::FindGrips(const Prop* prop) {
     // Looked up when the prop or its sub-props change, not per frame.
     gripOwner = const_cast<Prop*>(prop);
     gripOwnerSubProps = prop ? prop->SubPropList().size() : 0;
-    grip.reset();
+    rightGrip.reset();
+    leftGrip.reset();
     if (!prop) return;
     for (const engine::Ref<engine::SceneObject>& sub : prop->SubPropList()) {
         engine::SceneObject* object = sub.get();
         if (!object) continue;
-        engine::Transform* found = object->name() == kGripName ? &object->transform()
-                                                               : object->transform().findRecursive(kGripName);
-        if (found) {
-            grip = &found->sceneObject();
-            return;
-        }
+        if (!rightGrip) rightGrip = FindIn(*object, kRightGripName);
+        if (!leftGrip) leftGrip = FindIn(*object, kLeftGripName);
     }
 }
 

@@ -61,7 +61,9 @@ void RegisterIKTypes(engine::TypeRegistry& r) {
         .field("holdPropGrip", &FighterIK::holdPropGrip)
         .field("footRayHeight", &FighterIK::footRayHeight)
         .field("maxStepHeight", &FighterIK::maxStepHeight)
-        .field("hintDistance", &FighterIK::hintDistance);
+        .field("hintDistance", &FighterIK::hintDistance)
+        .field("propMount", &FighterIK::propMount)
+        .field("propMountBone", &FighterIK::propMountBone);
 }
 
 }  // namespace GameFramework::EC

@@ -1,5 +1,5 @@
-// FighterIK on the shipped fighter: its right hand keeps hold of the hammer handle through the
-// hat's swing, and its feet keep their animated height above whatever floor is under them.
+// FighterIK on the shipped fighter: both hands keep hold of the hammer handle through the hat's
+// swing, and its feet keep their animated height above whatever floor is under them.
 
 #include <gtest/gtest.h>
 
@@ -65,10 +65,10 @@ protected:
     World world;
 };
 
-TEST_F(FighterIKTest, TheRightHandHoldsTheHammerHandleThroughTheSmash) {
+TEST_F(FighterIKTest, BothHandsHoldTheHammerHandleThroughTheSmash) {
     LogCapture log;
     SceneObject* fighter = Fighter({0, 0, 0});
-    ASSERT_TRUE(fighter);
+    ASSERT_TRUE(fighter) << (log.lines().empty() ? "" : log.lines().front().text);
     auto hatTemplate = Template::load("templates/hats/HammerHat.json");
     ASSERT_TRUE(hatTemplate);
     Hat* hat = world.instantiate(*hatTemplate)->getComponent<Hat>();
@@ -77,16 +77,26 @@ TEST_F(FighterIKTest, TheRightHandHoldsTheHammerHandleThroughTheSmash) {
     props->EquipProp(hat, true);
     Frames(1);
     auto* ik = fighter->getComponent<FighterIK>();
-    ASSERT_NE(ik->RightHandGrip(), nullptr) << "the handle's grip is found on the worn hat";
+    ASSERT_NE(ik->RightHandGrip(), nullptr) << "the handle's grips are found on the worn hat";
+    ASSERT_NE(ik->LeftHandGrip(), nullptr);
 
-    props->UseProp();
+    // The handle swings with the animated right arm (through the mount), so the grips move
+    // every frame; each hand must be on its grip after every pass.
+    auto* animator = fighter->getComponent<anim::Animator>();
+    EXPECT_EQ(animator->controllerName(), "fighter_hammer");
+    animator->setTrigger("Attack");  // the smash clip, as an accepted attack plays it
     float farthest = 0.0f;
+    float handleTravel = 0.0f;
+    const glm::vec3 handleAtStart = ik->LeftHandGrip()->transform().position();
     for (int i = 0; i < 50; ++i) {  // a whole smash
         world.tick(kFrame);
-        farthest = std::max(farthest, glm::distance(At(*fighter, "Body/ArmR/ForearmR/HandR"),
-                                                    ik->RightHandGrip()->transform().position()));
+        for (auto [hand, grip] : {std::pair{"Body/ArmR/ForearmR/HandR", ik->RightHandGrip()},
+                                  std::pair{"Body/ArmL/ForearmL/HandL", ik->LeftHandGrip()}})
+            farthest = std::max(farthest, glm::distance(At(*fighter, hand), grip->transform().position()));
+        handleTravel = std::max(handleTravel, glm::distance(ik->LeftHandGrip()->transform().position(), handleAtStart));
     }
     EXPECT_LT(farthest, 1e-3f);
+    EXPECT_GT(handleTravel, 0.3f) << "the smash swings the hammer";
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 
     props->UnequipProp();
