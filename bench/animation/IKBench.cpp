@@ -22,6 +22,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tests/common/HumanoidRigText.h"
 
 namespace {
 
@@ -60,29 +61,11 @@ public:
     }
 };
 
-// The shipped fighter's joints (content/templates/fighter.json) without its meshes.
-constexpr const char* kFighter = R"({"name": "Fighter",
-  "components": [{"type": "Animator", "controller": "fighter", "ikPass": %IKPASS%, "humanoidBones": [
-      {"bone": "Hips", "path": "Body"}, {"bone": "Head", "path": "Body/Head"},
-      {"bone": "LeftUpperArm", "path": "Body/ArmL"}, {"bone": "LeftLowerArm", "path": "Body/ArmL/ForearmL"},
-      {"bone": "LeftHand", "path": "Body/ArmL/ForearmL/HandL"},
-      {"bone": "RightUpperArm", "path": "Body/ArmR"}, {"bone": "RightLowerArm", "path": "Body/ArmR/ForearmR"},
-      {"bone": "RightHand", "path": "Body/ArmR/ForearmR/HandR"},
-      {"bone": "LeftUpperLeg", "path": "Body/LegL"}, {"bone": "LeftLowerLeg", "path": "Body/LegL/ShinL"},
-      {"bone": "LeftFoot", "path": "Body/LegL/ShinL/FootL"},
-      {"bone": "RightUpperLeg", "path": "Body/LegR"}, {"bone": "RightLowerLeg", "path": "Body/LegR/ShinR"},
-      {"bone": "RightFoot", "path": "Body/LegR/ShinR/FootR"}]},
-    {"type": "GoalSetter"}],
-  "children": [{"name": "Body", "position": [0, 0.9, 0], "children": [
-     {"name": "Head", "position": [0, 0.72, 0]},
-     {"name": "ArmL", "position": [-0.33, 0.55, 0], "children": [{"name": "ForearmL", "position": [0, -0.3, 0],
-        "children": [{"name": "HandL", "position": [0, -0.3, 0]}]}]},
-     {"name": "ArmR", "position": [0.33, 0.55, 0], "children": [{"name": "ForearmR", "position": [0, -0.3, 0],
-        "children": [{"name": "HandR", "position": [0, -0.3, 0]}]}]},
-     {"name": "LegL", "position": [-0.13, 0, 0], "children": [{"name": "ShinL", "position": [0, -0.42, 0],
-        "children": [{"name": "FootL", "position": [0, -0.33, 0]}]}]},
-     {"name": "LegR", "position": [0.13, 0, 0], "children": [{"name": "ShinR", "position": [0, -0.42, 0],
-        "children": [{"name": "FootR", "position": [0, -0.33, 0]}]}]}]}]})";
+std::string FighterText(bool ikPass) {
+    return std::string(R"({"name": "Fighter", "components": [{"type": "Animator", "controller": "fighter", "ikPass": )") +
+           (ikPass ? "true" : "false") + R"(, "humanoidBones": )" + rigtext::kHumanoidBones +
+           R"(}, {"type": "GoalSetter"}], "children": )" + rigtext::kRigChildren + "}";
+}
 
 void RunFighters(benchmark::State& state, bool ikPass) {
     const int count = static_cast<int>(state.range(0));
@@ -93,9 +76,7 @@ void RunFighters(benchmark::State& state, bool ikPass) {
     engine::log::setMinimumLevel(engine::LogLevel::Warning);
 
     engine::World world;
-    std::string text = kFighter;
-    text.replace(text.find("%IKPASS%"), 8, ikPass ? "true" : "false");
-    auto tmpl = engine::Template::fromText(text, "bench_ik_fighter.json");
+    auto tmpl = engine::Template::fromText(FighterText(ikPass), "bench_ik_fighter.json");
     if (!tmpl) {
         state.SkipWithError("the fighter template did not load");
         return;

@@ -19,6 +19,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraComponent.h"
+#include "tests/common/HumanoidRigText.h"
 
 namespace {
 
@@ -28,30 +30,13 @@ using GameFramework::EC::IKTarget;
 using anim::AvatarIKGoal;
 using anim::AvatarIKHint;
 
-// Shoulders 0.3 m either side of the spine, 0.3 m upper arms and forearms, 0.42 m thighs and shins.
-constexpr const char* kCharacter = R"({"name": "Hero", "components": [
-    {"type": "Animator", "controller": "still", "ikPass": true, "humanoidBones": [
-      {"bone": "Hips", "path": "Body"}, {"bone": "Head", "path": "Body/Head"},
-      {"bone": "LeftUpperArm", "path": "Body/ArmL"}, {"bone": "LeftLowerArm", "path": "Body/ArmL/ForearmL"},
-      {"bone": "LeftHand", "path": "Body/ArmL/ForearmL/HandL"},
-      {"bone": "RightUpperArm", "path": "Body/ArmR"}, {"bone": "RightLowerArm", "path": "Body/ArmR/ForearmR"},
-      {"bone": "RightHand", "path": "Body/ArmR/ForearmR/HandR"},
-      {"bone": "LeftUpperLeg", "path": "Body/LegL"}, {"bone": "LeftLowerLeg", "path": "Body/LegL/ShinL"},
-      {"bone": "LeftFoot", "path": "Body/LegL/ShinL/FootL"},
-      {"bone": "RightUpperLeg", "path": "Body/LegR"}, {"bone": "RightLowerLeg", "path": "Body/LegR/ShinR"},
-      {"bone": "RightFoot", "path": "Body/LegR/ShinR/FootR"}]},
-    {"type": "HumanoidIK", "onStartHumanoidIK": [{"target": ".", "component": "HookCounter", "method": "Count"}]},
-    {"type": "HookCounter"}],
-  "children": [{"name": "Body", "position": [0, 0.9, 0], "children": [
-     {"name": "Head", "position": [0, 0.6, 0]},
-     {"name": "ArmL", "position": [-0.3, 0.45, 0], "children": [{"name": "ForearmL", "position": [0, -0.3, 0],
-        "children": [{"name": "HandL", "position": [0, -0.3, 0]}]}]},
-     {"name": "ArmR", "position": [0.3, 0.45, 0], "children": [{"name": "ForearmR", "position": [0, -0.3, 0],
-        "children": [{"name": "HandR", "position": [0, -0.3, 0]}]}]},
-     {"name": "LegL", "position": [-0.12, 0, 0], "children": [{"name": "ShinL", "position": [0, -0.42, 0],
-        "children": [{"name": "FootL", "position": [0, -0.42, 0]}]}]},
-     {"name": "LegR", "position": [0.12, 0, 0], "children": [{"name": "ShinR", "position": [0, -0.42, 0],
-        "children": [{"name": "FootR", "position": [0, -0.42, 0]}]}]}]}]})";
+// The shipped fighter's joints, its bones mapped, with the HumanoidIK beside its animator.
+std::string CharacterText() {
+    return std::string(R"({"name": "Hero", "components": [
+        {"type": "Animator", "controller": "still", "ikPass": true, "humanoidBones": )") + rigtext::kHumanoidBones +
+           R"(}, {"type": "HumanoidIK", "onStartHumanoidIK": [{"target": ".", "component": "HookCounter", "method": "Count"}]},
+        {"type": "HookCounter"}], "children": )" + rigtext::kRigChildren + "}";
+}
 
 /// Counts calls of the designer hook bound to it.
 class HookCounter : public Component {
@@ -83,7 +68,7 @@ protected:
         lib.addController(anim::parseAnimatorController(
             R"({"name": "still", "layers": [{"name": "Base", "defaultState": "Stand", "states": [{"name": "Stand"}]}]})",
             "still.controller.json", [](std::string_view) { return nullptr; }));
-        character = instantiate(kCharacter, "hero.json");
+        character = instantiate(CharacterText(), "hero.json");
         ik = character->getComponent<HumanoidIK>();
         animator = character->getComponent<anim::Animator>();
     }
@@ -177,11 +162,14 @@ TEST_F(HumanoidIKTest, BeforeStartTheHandsStayWhereTheAnimationPutsThem) {
 
 TEST_F(HumanoidIKTest, StartingMakesTheTargetsFollowTheirBonesAndTheHandsReachMovedTargets) {
     SceneObject* t = targets();
+    world.tick(0.02f);  // the targets' movement components initialise before their first frame
     ik->SetupIK(t);
+    ASSERT_GT(glm::distance(t->transform().find("RightHand")->position(), at("Body/ArmR/ForearmR/HandR")), 0.5f)
+        << "the targets start at the origin, far from the bones";
     ik->StartHumanoidIK();
     EXPECT_TRUE(ik->IsIKActive());
     EXPECT_EQ(character->getComponent<HookCounter>()->count, 1);
-    for (int i = 0; i < 20; ++i) world.tick(0.02f);
+    for (int i = 0; i < 40; ++i) world.tick(0.02f);
     EXPECT_LT(glm::distance(t->transform().find("RightHand")->position(), at("Body/ArmR/ForearmR/HandR")), 0.02f)
         << "the target walked onto its bone";
 
@@ -235,6 +223,17 @@ TEST_F(HumanoidIKTest, TargetVisualsChangeOnlyWhenTheyDiffer) {
         EXPECT_FALSE(t->transform().find(std::string(name) + "/Visual")->sceneObject().activeSelf()) << name;
     ik->SetTargetVisualVisibility(true);
     EXPECT_TRUE(t->transform().find("LeftElbow/Visual")->sceneObject().activeSelf());
+}
+
+TEST_F(HumanoidIKTest, EachTargetsLookAtTransformRidesOnTheMainCamera) {
+    SceneObject* t = targets();
+    ik->SetupIK(t);
+    SceneObject& camera = world.createObject("Main Camera");
+    camera.addComponent<render::CameraComponent>();
+    camera.transform().setPosition({3, 4, -5});
+    world.tick(0.02f);
+    for (const char* name : {"LookAt", "RightHand", "RightKnee"})
+        EXPECT_EQ(t->transform().find(std::string(name) + "/Look")->position(), glm::vec3(3, 4, -5)) << name;
 }
 
 }  // namespace
