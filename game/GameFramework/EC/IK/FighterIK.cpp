@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kRightGripName = "RightHandGrip";
 constexpr const char* kLeftGripName = "LeftHandGrip";
+constexpr float kLevel = 1e-3f;  // metres: floors closer in height than this count as one level
 
 engine::SceneObject* FindIn(engine::SceneObject& object, const char* name) {
     if (object.name() == name) return &object;
@@ -82,7 +83,8 @@ void FighterIK::GroundFoot(Animator& animator, engine::PhysicsSystem& physics, A
     const float ground = GroundBelow(physics, from, footRayHeight + 2.0f * maxStepHeight);
     if (std::isnan(ground)) return;
     const float step = ground - rootGround;  // metres the floor under this foot is above the root's
-    if (std::abs(step) > maxStepHeight) return;
+    // Level with the root's floor the clips already have the foot right: no goal, no solve.
+    if (std::abs(step) > maxStepHeight || std::abs(step) < kLevel) return;
     animator.setIKPosition(goal, ankle + glm::vec3(0, step, 0));
     animator.setIKPositionWeight(goal, 1.0f);
     animator.setIKHintPosition(hint, knee->position() + transform().forward() * hintDistance);
