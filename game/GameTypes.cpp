@@ -12,6 +12,7 @@
 #include "GameFramework/ClickerModule/ClickerInputTypes.h"
 #include "GameFramework/ClickerModule/ClickerTypes.h"
 #include "GameFramework/EC/Fighting/FightingAndPropTypes.h"
+#include "GameFramework/EC/IK/IKTypes.h"
 #include "GameFramework/FighterFramer.h"
 #include "GameFramework/EC/Life/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/Movement/MovementTypes.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
+    GameFramework::EC::RegisterIKTypes(registry);
     Splines::RegisterSplineTypes(registry);
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::POI::RegisterPOITypes(registry);
