@@ -37,7 +37,8 @@ GameSession::GameSession(const RunOptions& options, engine::render::Window* wind
         input.sdlSource().setMouseAsTouch(true);
     } else {
         const glm::ivec2 size(options_.width, options_.height);
-        world_->getOrAddSystem<engine::render::RenderSystem>(size);
+        // Without a window nothing is ever shown: the frames' draw lists would be built for nobody.
+        world_->getOrAddSystem<engine::render::RenderSystem>(size).setDrawsEveryFrame(false);
         input.state().setScreenSize(glm::vec2(size));
     }
     auto& ui = engine::ui::UiSystem::of(*world_);

@@ -722,6 +722,7 @@ void AudioEngine::setPosition(SourceHandle source, glm::vec3 position) {
     SourceSlot* slot = m.get(source);
     if (!slot) return;
     slot->position = position;
+    if (slot->busyVoices == 0) return;
     m.bind();
     m.applyOwnedVoices(source.index);
 }
@@ -731,6 +732,7 @@ void AudioEngine::setVelocity(SourceHandle source, glm::vec3 velocity) {
     SourceSlot* slot = m.get(source);
     if (!slot) return;
     slot->velocity = velocity;
+    if (slot->busyVoices == 0) return;
     m.bind();
     m.applyOwnedVoices(source.index);
 }

@@ -63,7 +63,9 @@ void RenderSystem::replaceRenderer(std::unique_ptr<Renderer> renderer, Window* w
     ++rendererGeneration_;
 }
 
-void RenderSystem::afterFrame(float) { renderFrame(); }
+void RenderSystem::afterFrame(float) {
+    if (drawsEveryFrame_) renderFrame();
+}
 
 void RenderSystem::renderFrame() {
     list_.clear();

@@ -72,6 +72,10 @@ public:
     RenderSettings& baseSettings() { return baseSettings_; }
 
     void afterFrame(float dt) override;
+    /// Off: afterFrame builds and draws nothing, for a headless run that never shows a frame
+    /// (renderFrame() still builds one when called). On by default.
+    void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
     /// Builds and draws one frame now (afterFrame calls this).
     void renderFrame();
     /// Swaps the window's buffers (no-op headless). Call after World::tick.
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Window* window_ = nullptr;  // not owned; outlives the system
     uint32_t rendererGeneration_ = 1;
+    bool drawsEveryFrame_ = true;
     RenderSettings baseSettings_;
     RenderList list_;
     std::vector<glm::vec3> lineScratch_;  // local-space lines moved to world space
