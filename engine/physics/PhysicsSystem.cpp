@@ -68,6 +68,7 @@ PhysicsSystem::Record* PhysicsSystem::record(BodyId id) {
 void PhysicsSystem::destroyRecord(BodyId id) {
     Record* rec = record(id);
     if (!rec) return;
+    touchLayer(rec->layer);
     Collider* primary = rec->colliders.empty() ? nullptr : rec->colliders.front();
     // Partners that heard this pair begin get its Exit (delivered once the caller is done).
     for (const Pair& p : pairs_) {
@@ -139,6 +140,13 @@ void PhysicsSystem::markDirty(Rigidbody& b) {
     if (b.dirty_) return;
     b.dirty_ = true;
     dirtyBodies_.push_back(&b);
+}
+
+uint64_t PhysicsSystem::geometryVersion(LayerMask layers) const {
+    uint64_t version = 0;
+    for (size_t layer = 0; layer < layerVersions_.size(); ++layer)
+        if (layers.bits & (1u << layer)) version += layerVersions_[layer];
+    return version;
 }
 
 void PhysicsSystem::addCollider(Collider& c) { markDirty(c); }
@@ -266,6 +274,7 @@ void PhysicsSystem::buildOwnBody(Collider& c, Rigidbody* follow) {
     rec.lastPosition = def.pose.position;
     rec.lastRotation = def.pose.rotation;
     rec.layer = def.layer;
+    touchLayer(rec.layer);
     c.body_ = id;
     c.attached_ = follow;
     c.compoundOwner_ = nullptr;
@@ -333,6 +342,7 @@ void PhysicsSystem::buildCompound(Rigidbody& rb) {
     rec.lastPosition = bodyPos;
     rec.lastRotation = bodyRot;
     rec.layer = def.layer;
+    touchLayer(rec.layer);
     rec.writesBack = true;
     rb.body_ = id;
     for (Collider* c : gather_) {
@@ -366,9 +376,12 @@ void PhysicsSystem::physicsStep(float dt) {
             world_.setPose(rec.id, {p, q});
             rec.lastPosition = p;
             rec.lastRotation = q;
+            touchLayer(rec.layer);
         }
         if (const int layer = rec.owner->layer(); layer != rec.layer) {
             world_.setLayer(rec.id, layer);
+            touchLayer(rec.layer);
+            touchLayer(layer);
             rec.layer = layer;
         }
         rec.preStepVelocity = rec.writesBack ? world_.linearVelocity(rec.id) : glm::vec3(0.0f);
@@ -380,6 +393,7 @@ void PhysicsSystem::physicsStep(float dt) {
         Record& rec = records_[index];
         if (!rec.writesBack || world_.isSleeping(rec.id)) continue;
         const physics::BodyPose pose = world_.pose(rec.id);
+        touchLayer(rec.layer);
         Transform& t = rec.owner->transform();
         t.setPositionAndRotation(pose.position, pose.rotation);
         rec.lastPosition = t.position();

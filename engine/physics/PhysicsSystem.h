@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <array>
 #include <vector>
 
 #include <glm/ext/quaternion_float.hpp>
@@ -104,6 +105,10 @@ public:
     }
     /// Live bodies made from components.
     int componentBodyCount() const { return static_cast<int>(live_.size()); }
+    /// Changes whenever a body on one of `layers` appears, goes, is rebuilt, changes layer or
+    /// moves (by its transform or by the simulation): while it stays the same, a query against
+    /// those layers answers as it did.
+    uint64_t geometryVersion(LayerMask layers) const;
 
     // ---- Component registration (called by the components) ----------------------------------
     void addCollider(Collider& collider);
@@ -185,6 +190,8 @@ private:
     physics::PhysicsWorld world_;
     std::vector<Record> records_;  // by body slot index
     std::vector<uint32_t> live_;   // slot indices of live records
+    std::array<uint64_t, 32> layerVersions_{};  // bumped per layer: see geometryVersion
+    void touchLayer(int layer) { ++layerVersions_[static_cast<size_t>(layer) & 31u]; }
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     bool flushing_ = false;

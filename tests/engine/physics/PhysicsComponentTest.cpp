@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -380,4 +381,36 @@ TEST_F(PhysicsComponents, InterpolatedBodyIsDrawnBetweenStepsWithoutBeingTelepor
     EXPECT_NEAR(b.transform().position().y, (fallen(2) + fallen(3)) * 0.5f, 1e-4f);
     world.tick(kStep * 0.5f);  // the fourth step: the blended transform was not taken as a move
     EXPECT_NEAR(rb->position().y, fallen(4), 1e-4f);
+}
+
+TEST_F(PhysicsComponents, TheGeometryVersionOfALayerChangesOnlyWhenItsBodiesDo) {
+    SceneObject& ground = floor();
+    SceneObject& runner = fighter("runner", {0.0f, 0.0f, 0.0f});
+    steps(30);  // the fighter settles on the floor
+    const LayerMask floors = layerMask({"Floor"});
+    const uint64_t settled = physics.geometryVersion(floors);
+    steps(10);
+    EXPECT_EQ(physics.geometryVersion(floors), settled) << "a still floor";
+    runner.getComponent<Rigidbody>()->setVelocity({2.0f, 0.0f, 0.0f});
+    steps(10);
+    EXPECT_EQ(physics.geometryVersion(floors), settled) << "bodies on other layers move freely";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    SceneObject* step = nullptr;
+    const Change changes[] = {
+        {"a floor appears", [&] { step = &floor({1.0f, 0.2f, 1.0f}); }},
+        {"a floor is moved", [&] { ground.transform().setPosition({0.0f, -0.6f, 0.0f}); }},
+        {"a floor leaves its layer", [&] { step->setLayer(kProjectileLayer); }},
+        {"a floor goes", [&] { world.destroy(&ground); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = physics.geometryVersion(floors);
+        c.make();
+        steps(1);
+        EXPECT_NE(physics.geometryVersion(floors), before);
+    }
 }

@@ -1,6 +1,9 @@
 #include "GameFramework/EC/IK/FighterIK.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include "GameFramework/EC/Props/Prop.h"
 #include "GameFramework/EC/Props/PropComponent.h"
@@ -36,9 +39,17 @@ void FighterIK::onCreate() {
     floorMask = engine::layerMask({"Floor"}).bits;
 }
 
-float FighterIK::GroundBelow(engine::PhysicsSystem& physics, const glm::vec3& from, float length) const {
+float FighterIK::GroundBelow(engine::PhysicsSystem& physics, GroundProbe& probe, const glm::vec3& from,
+                             float length) const {
+    const uint64_t floorVersion = physics.geometryVersion(engine::LayerMask{floorMask});
+    const glm::vec2 moved{from.x - probe.from.x, from.z - probe.from.z};
+    const float reuse = std::max(groundRayReuseDistance, 0.0f);
+    if (reuse > 0.0f && probe.cast && probe.floorVersion == floorVersion && probe.length == length &&
+        std::abs(from.y - probe.from.y) <= kLevel && glm::dot(moved, moved) <= reuse * reuse)
+        return probe.ground;
     const auto hit = physics.raycast(from, glm::vec3(0, -1, 0), length, engine::LayerMask{floorMask});
-    return hit ? hit->point.y : std::nanf("");
+    probe = {from, length, hit ? hit->point.y : std::nanf(""), floorVersion, true};
+    return probe.ground;
 }
 
 void FighterIK::onAnimatorIK(Animator& animator, int /*layer*/) {
@@ -63,7 +74,8 @@ void FighterIK::FollowMountBone(Animator& animator) {
 
 void FighterIK::GroundFeet(Animator& animator, engine::PhysicsSystem& physics) {
     const glm::vec3 root = transform().position();
-    const float rootGround = GroundBelow(physics, root + glm::vec3(0, footRayHeight, 0), footRayHeight + maxStepHeight);
+    const float rootGround =
+        GroundBelow(physics, rootProbe, root + glm::vec3(0, footRayHeight, 0), footRayHeight + maxStepHeight);
     if (std::isnan(rootGround)) return;  // airborne or off the arena: the clips have the feet
     GroundFoot(animator, physics, AvatarIKGoal::LeftFoot, AvatarIKHint::LeftKnee, rootGround);
     GroundFoot(animator, physics, AvatarIKGoal::RightFoot, AvatarIKHint::RightKnee, rootGround);
@@ -80,7 +92,8 @@ void FighterIK::GroundFoot(Animator& animator, engine::PhysicsSystem& physics, A
     // The ray starts as high above the root's ground as a step may be, so a foot already inside
     // a raised floor still finds its top.
     const glm::vec3 from{ankle.x, rootGround + maxStepHeight + footRayHeight, ankle.z};
-    const float ground = GroundBelow(physics, from, footRayHeight + 2.0f * maxStepHeight);
+    GroundProbe& probe = footProbes[goal == AvatarIKGoal::LeftFoot ? 0 : 1];
+    const float ground = GroundBelow(physics, probe, from, footRayHeight + 2.0f * maxStepHeight);
     if (std::isnan(ground)) return;
     const float step = ground - rootGround;  // metres the floor under this foot is above the root's
     // Level with the root's floor the clips already have the foot right: no goal, no solve.

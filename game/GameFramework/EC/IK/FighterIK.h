@@ -40,6 +40,10 @@ public:
     float footRayHeight = 0.5f;  ///< metres above the fighter's root where the ground rays start, > 0
     float maxStepHeight = 0.4f;  ///< metres: ground higher or lower than this under a foot is not followed
     float hintDistance = 0.5f;   ///< metres from a knee (forward) or elbow (backward) to its hint
+    /// Metres a ground ray's start may move sideways before the ray is cast again, while no floor
+    /// has moved, appeared or gone (0: every ray every frame). The floor under a stride changes
+    /// rarely; three rays per fighter per frame would cost more than the rest of its animation.
+    float groundRayReuseDistance = 0.1f;
     engine::Ref<engine::SceneObject> propMount;  ///< where hand-held sub-props hang; optional
     engine::anim::HumanoidBone propMountBone = engine::anim::HumanoidBone::RightUpperArm;
 
@@ -59,8 +63,17 @@ private:
     void HoldGrip(engine::anim::Animator& animator, const engine::SceneObject* grip, engine::anim::AvatarIKGoal goal,
                   engine::anim::AvatarIKHint hint, engine::anim::HumanoidBone elbow);
     void FindGrips(const Prop* prop);
-    /// Height (world metres) of the floor below `from`, or NaN when none lies within `length`.
-    float GroundBelow(engine::PhysicsSystem& physics, const glm::vec3& from, float length) const;
+    /// A ground ray's last answer and where it was cast from.
+    struct GroundProbe {
+        glm::vec3 from{0.0f};
+        float length = 0.0f;
+        float ground = 0.0f;  // NaN: no floor
+        uint64_t floorVersion = 0;
+        bool cast = false;
+    };
+    /// Height (world metres) of the floor below `from`, or NaN when none lies within `length`;
+    /// `probe`'s answer when its ray would be cast from near the same spot onto unchanged floors.
+    float GroundBelow(engine::PhysicsSystem& physics, GroundProbe& probe, const glm::vec3& from, float length) const;
 
     engine::Ref<PropComponent> props;
     engine::Ref<Prop> gripOwner;  // the prop the grips were looked up on
@@ -68,6 +81,8 @@ private:
     engine::Ref<engine::SceneObject> rightGrip;
     engine::Ref<engine::SceneObject> leftGrip;
     uint32_t floorMask = 0;  // the "Floor" layer's bit, taken at creation
+    GroundProbe rootProbe;
+    GroundProbe footProbes[2];  // left, right
 };
 
 }  // namespace GameFramework::EC

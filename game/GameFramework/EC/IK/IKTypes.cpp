@@ -62,6 +62,7 @@ void RegisterIKTypes(engine::TypeRegistry& r) {
         .field("footRayHeight", &FighterIK::footRayHeight)
         .field("maxStepHeight", &FighterIK::maxStepHeight)
         .field("hintDistance", &FighterIK::hintDistance)
+        .field("groundRayReuseDistance", &FighterIK::groundRayReuseDistance)
         .field("propMount", &FighterIK::propMount)
         .field("propMountBone", &FighterIK::propMountBone);
 }

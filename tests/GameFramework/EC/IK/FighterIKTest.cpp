@@ -143,3 +143,27 @@ TEST_F(FighterIKTest, WithNoFloorUnderTheFighterTheFeetAreLeftToTheAnimation) {
 }
 
 }  // namespace
+
+TEST_F(FighterIKTest, AFootWalkingOntoAStepIsLiftedWithinTheRayReuseDistanceOfItsEdge) {
+    // Two fighters slide towards a step each, one casting every ray every frame: the other,
+    // reusing its rays over 0.1 m, lifts the foot no later than 0.1 m past the step's edge.
+    SceneObject* reusing = Fighter({0, 0, 0});
+    SceneObject* casting = Fighter({4, 0, 0});
+    casting->getComponent<FighterIK>()->groundRayReuseDistance = 0.0f;
+    const glm::vec3 apart{4, 0, 0};
+    Frames(1);
+    const float edge = At(*reusing, "Body/LegL/ShinL/FootL").x + 0.3f;  // the step starts 0.3 m to the foot's side
+    AddFloor("Step", {edge + 0.5f, 0.05f, 0}, {1.0f, 0.1f, 0.6f});
+    AddFloor("Step", {edge + 0.5f + apart.x, 0.05f, 0}, {1.0f, 0.1f, 0.6f});
+    int late = 0;
+    for (int i = 0; i < 30; ++i) {  // 2 cm a frame: the foot crosses the edge after 15 frames
+        for (SceneObject* f : {reusing, casting}) f->transform().translate({0.02f, 0, 0});
+        Frames(1);
+        const float lifted = At(*reusing, "Body/LegL/ShinL/FootL").y;
+        const float expected = At(*casting, "Body/LegL/ShinL/FootL").y;
+        if (std::abs(lifted - expected) > 1e-4f) ++late;
+    }
+    EXPECT_LE(late, 6) << "frames the reused rays may lag: 0.1 m at 2 cm a frame, and one more";
+    EXPECT_NEAR(At(*reusing, "Body/LegL/ShinL/FootL").y, At(*casting, "Body/LegL/ShinL/FootL").y, 1e-4f);
+    EXPECT_GT(At(*casting, "Body/LegL/ShinL/FootL").y, 0.05f) << "the foot is on the step by the end";
+}
