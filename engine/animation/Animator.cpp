@@ -169,12 +169,21 @@ void Animator::step(float dt) {
 
 void Animator::runIKPass() {
     ik_.begin();
-    // Indexing, as for events: a receiver may add a component to this object.
     SceneObject& object = sceneObject();
-    for (size_t i = 0; i < object.components().size(); ++i) {
-        Component* c = object.components()[i].get();
-        if (c->isDestroyRequested() || !c->enabled()) continue;
-        if (auto* receiver = dynamic_cast<IKPassReceiver*>(c)) receiver->onAnimatorIK(*this, 0);
+    const auto& components = object.components();
+    const Component* last = components.empty() ? nullptr : components.back().get();
+    if (components.size() != ikReceiversScannedCount_ || last != ikReceiversScannedLast_) {
+        ikReceivers_.clear();
+        for (const auto& c : components)
+            if (auto* receiver = dynamic_cast<IKPassReceiver*>(c.get())) ikReceivers_.emplace_back(Ref<Component>(c.get()), receiver);
+        ikReceiversScannedCount_ = components.size();
+        ikReceiversScannedLast_ = last;
+    }
+    // Indexing, as for events: a receiver may add a component to this object (found next pass).
+    for (size_t i = 0; i < ikReceivers_.size(); ++i) {
+        Component* c = ikReceivers_[i].first.get();
+        if (!c || c->isDestroyRequested() || !c->enabled()) continue;
+        ikReceivers_[i].second->onAnimatorIK(*this, 0);
     }
     ik_.solve();
 }

@@ -26,10 +26,12 @@
 // return to when no clip animates them) is read from the objects at that moment, so bind a rig
 // that stands at rest. A bound child destroyed later is skipped (handles are checked ids).
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/AnimationTarget.h"
@@ -39,6 +41,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/HookArgument.h"
 #include "engine/core/ObjectId.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class TypeRegistry;
@@ -49,6 +52,7 @@ namespace engine::anim {
 
 class AnimatedPropertyReceiver;
 class AnimationSystem;
+class IKPassReceiver;
 
 class Animator final : public Component, private AnimationTarget {
 public:
@@ -197,6 +201,11 @@ private:
 
     AnimatorRuntime runtime_;
     IKPass ik_;
+    // This object's IK pass receivers, found again whenever its component list changes (its
+    // length or its last entry): looking for them costs a type check per component.
+    std::vector<std::pair<Ref<Component>, IKPassReceiver*>> ikReceivers_;
+    size_t ikReceiversScannedCount_ = SIZE_MAX;
+    const Component* ikReceiversScannedLast_ = nullptr;
     std::vector<Binding> bindings_;
     HookArgument eventArgument_;  // reused so string arguments keep their storage
     AnimationSystem* system_ = nullptr;  // the world's; it outlives every component
