@@ -21,6 +21,7 @@
 #include "GameFramework/POI/POITypes.h"
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
+#include "Mechanics/DrinkTypes.h"
 #include "Mechanics/MechanicTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
+    Mechanics::RegisterDrinkTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
