@@ -11,7 +11,9 @@
 #include "Mechanics/PourInObject.h"
 #include "Mechanics/PutGarnish.h"
 #include "Mechanics/PutIce.h"
+#include "Mechanics/ShakeCounter.h"
 #include "Mechanics/ShakeObject.h"
+#include "Mechanics/TiltPour.h"
 #include "Mechanics/VesselTrigger.h"
 
 namespace Mechanics {
@@ -67,11 +69,39 @@ void RegisterSteps(engine::TypeRegistry& r) {
                   [](ShakeObject& s, const HookArgument& a) { s.OnShakingComplete(ArgBool(a)); });
 }
 
+bool CheckPositive(float value, const char* field, engine::LoadContext& ctx) {
+    if (value > 0.0f) return true;
+    ctx.error(std::string(field) + ": expected a positive number, found " + std::to_string(value));
+    return false;
+}
+
+void RegisterMeasures(engine::TypeRegistry& r) {
+    r.component<TiltPour>("TiltPour")
+        .fullName("Mechanics.TiltPour")
+        .field("pour", &TiltPour::pour)
+        .field("liquid", &TiltPour::liquid)
+        .field("pourAngle", &TiltPour::pourAngle)
+        .field("secondsToFill", &TiltPour::secondsToFill)
+        .field("fullLevel", &TiltPour::fullLevel)
+        .validate([](const TiltPour& t, engine::LoadContext& ctx) {
+            return CheckPositive(t.secondsToFill, "secondsToFill", ctx) && CheckPositive(t.fullLevel, "fullLevel", ctx);
+        });
+
+    r.component<ShakeCounter>("ShakeCounter")
+        .fullName("Mechanics.ShakeCounter")
+        .field("shake", &ShakeCounter::shake)
+        .field("strokesRequired", &ShakeCounter::strokesRequired)
+        .field("minStroke", &ShakeCounter::minStroke)
+        .field("onStroke", &ShakeCounter::onStroke)
+        .validate([](const ShakeCounter& s, engine::LoadContext& ctx) { return CheckPositive(s.minStroke, "minStroke", ctx); });
+}
+
 }  // namespace
 
 void RegisterDrinkTypes(engine::TypeRegistry& r) {
     RegisterSequenceBase(r);
     RegisterSteps(r);
+    RegisterMeasures(r);
 
     r.component<VesselTrigger>("VesselTrigger")
         .fullName("Mechanics.VesselTrigger")
