@@ -22,6 +22,7 @@
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/MechanicTypes.h"
+#include "Mechanics/SequenceTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
+    Mechanics::RegisterSequenceTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
