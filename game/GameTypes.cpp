@@ -23,6 +23,7 @@
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/MechanicTypes.h"
 #include "Mechanics/SequenceTypes.h"
+#include "Mechanics/StoryTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     Mechanics::RegisterSequenceTypes(registry);
+    Mechanics::RegisterStoryTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
