@@ -23,6 +23,8 @@
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/DrinkTypes.h"
 #include "Mechanics/MechanicTypes.h"
+#include "Mechanics/SequenceTypes.h"
+#include "Mechanics/StoryTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -45,6 +47,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
+    Mechanics::RegisterSequenceTypes(registry);
+    Mechanics::RegisterStoryTypes(registry);
     Mechanics::RegisterDrinkTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);

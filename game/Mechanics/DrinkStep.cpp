@@ -9,7 +9,6 @@
 namespace Mechanics {
 
 void DrinkStep::SequenceStarted() {
-    if (state != StepState::Waiting) return;
     state = StepState::Running;
     OnStepStarted();
 }

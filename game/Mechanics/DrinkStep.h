@@ -4,7 +4,8 @@
 // start, so a garnish that falls into the glass while the ice is still being put, or a pour
 // finished before its turn, must not resolve a step the level has not reached: the level's
 // queue would move on out of order. Such an early call is one warning and no action; calls
-// after the step resolved change nothing.
+// after the step resolved change nothing. A step that runs again (a queue naming it twice)
+// starts its rules afresh.
 
 #include <string_view>
 
@@ -24,7 +25,7 @@ public:
     void SequenceStarted() final;
 
 protected:
-    /// The step's own start.
+    /// The step's own start, each run.
     virtual void OnStepStarted() {}
     /// Resolves the step when it runs.
     void CompleteStep(bool wasSuccessful, std::string_view call);

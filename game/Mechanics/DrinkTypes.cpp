@@ -4,7 +4,6 @@
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/TypeRegistry.h"
-#include "Mechanics/BaseSequence.h"
 #include "Mechanics/CameraAudioManager.h"
 #include "Mechanics/Character.h"
 #include "Mechanics/ClothDataAsset.h"
@@ -25,14 +24,6 @@ using engine::HookArgumentKind;
 
 bool ArgBool(const HookArgument& a) { return engine::detail::argumentAs<bool>(a); }
 engine::SceneObject* ArgObject(const HookArgument& a) { return engine::detail::argumentAs<engine::SceneObject*>(a); }
-
-void RegisterSequenceBase(engine::TypeRegistry& r) {
-    r.component<BaseSequence>("BaseSequence")
-        .fullName("Mechanics.BaseSequence")
-        .field("sequenceStartEvent", &BaseSequence::sequenceStartEvent)
-        .field("sequenceEndEvent", &BaseSequence::sequenceEndEvent)
-        .method("StartSequence", &BaseSequence::StartSequence);
-}
 
 void RegisterSteps(engine::TypeRegistry& r) {
     r.component<PourInObject>("PourInObject", "BaseSequence")
@@ -99,7 +90,6 @@ void RegisterMeasures(engine::TypeRegistry& r) {
 }  // namespace
 
 void RegisterDrinkTypes(engine::TypeRegistry& r) {
-    RegisterSequenceBase(r);
     RegisterSteps(r);
     RegisterMeasures(r);
 

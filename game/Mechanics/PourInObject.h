@@ -31,6 +31,9 @@ public:
 
     void onCreate() override;
 
+protected:
+    void OnStepStarted() override { numberOfTimesSequenceCompleteCalled = 0; }
+
 private:
     void ShowPouringPoint(bool shown);
 

@@ -5,7 +5,10 @@
 
 namespace Mechanics {
 
-void PutGarnish::OnStepStarted() { SetGarnishInput(true); }
+void PutGarnish::OnStepStarted() {
+    isExec = false;
+    SetGarnishInput(true);
+}
 
 void PutGarnish::OnPutGarnish(bool wasSuccessful) {
     if (isExec || !RunningFor("OnPutGarnish")) return;

@@ -18,7 +18,11 @@ bool PutIce::IsInIceList(const engine::SceneObject* ice) const {
     return ice && std::any_of(iceList.begin(), iceList.end(), [ice](const auto& c) { return c.get() == ice; });
 }
 
-void PutIce::OnStepStarted() { SetDrinkInputModes(GetCurrentIce(), true); }
+void PutIce::OnStepStarted() {
+    icePut = 0;
+    isExec = false;
+    SetDrinkInputModes(GetCurrentIce(), true);
+}
 
 void PutIce::OnPutIce(bool /*wasSuccessful*/, engine::SceneObject* ice) {
     if (isExec || !ice || !container || !RunningFor("OnPutIce")) return;

@@ -39,7 +39,7 @@ TEST_F(DrinkData, TheStepsAreWiredFromDesignerData) {
         {"name": "Stream", "active": false},
         {"name": "Cube", "tag": "Ice Cube"},
         {"name": "Pour", "components": [{"type": "PourInObject", "pouringPoint": "/Bar/Stream",
-            "sequenceEndEvent": [{"target": "/Bar/Ice", "component": "PutIce", "method": "StartSequence"}]}]},
+            "sequenceEndEvent": [{"target": "/Bar/Stream", "component": "SceneObject", "method": "SetActive", "argument": true}]}]},
         {"name": "Ice", "components": [{"type": "PutIce", "container": "/Bar/Glass", "numberOfIceRequired": 1,
             "iceList": ["/Bar/Cube"]}]},
         {"name": "Glass", "components": [{"type": "VesselTrigger", "pi": "/Bar/Ice",
@@ -55,13 +55,14 @@ TEST_F(DrinkData, TheStepsAreWiredFromDesignerData) {
     EXPECT_EQ(vessel->pi.get(), ice);
     ASSERT_EQ(ice->iceList.size(), 1u);
 
-    pour->StartSequence();
+    pour->InitializeSequence(Mechanics::SequenceState{});
     ASSERT_TRUE(engine::TypeRegistry::instance().invoke(*pour, "StartPouring"));
     EXPECT_TRUE(pour->pouringPoint->activeSelf());
     ASSERT_TRUE(engine::TypeRegistry::instance().invoke(*pour, "PausePouring"));
     EXPECT_FALSE(pour->pouringPoint->activeSelf());
     EXPECT_TRUE(engine::TypeRegistry::instance().invoke(*pour, "OnPouringComplete", true));
-    EXPECT_TRUE(ice->IsStepRunning()) << "the pour's end hook started the ice";
+    EXPECT_TRUE(pour->pouringPoint->activeSelf()) << "the pour's end hook ran";
+    start(*ice);
     EXPECT_TRUE(engine::TypeRegistry::instance().invoke(*ice, "OnPutIce", ice->iceList[0]->id()));
     EXPECT_TRUE(ice->IsSequenceComplete());
 }
@@ -81,7 +82,7 @@ TEST_F(DrinkData, PouringShowsTheStreamAndIsCountedByTheCameraAudio) {
     auto& pour = step<Mechanics::PourInObject>("Pour");
     pour.pouringPoint = &stream;
     ASSERT_EQ(pour.CameraFollower(), cameraAudio);
-    pour.StartSequence();
+    start(pour);
 
     pour.PausePouring();  // not pouring: nothing to pause
     EXPECT_FALSE(stream.activeSelf());

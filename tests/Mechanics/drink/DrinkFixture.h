@@ -18,6 +18,7 @@
 #include "GameFramework/EC/InputTranslation/InputTranslationComponent.h"
 #include "GameFramework/EC/InputTranslation/InputTranslationMode.h"
 #include "GameTypes.h"
+#include "Mechanics/SequenceState.h"
 #include "Mechanics/PourInObject.h"
 #include "Mechanics/PutGarnish.h"
 #include "Mechanics/PutIce.h"
@@ -95,6 +96,10 @@ public:
             if (!a) return false;
         return true;
     }
+
+    /// Starts a step as the level's planner does (no centre of attention: at once).
+    static void start(Mechanics::BaseSequence& s) { s.InitializeSequence(Mechanics::SequenceState{}); }
+    static bool succeeded(const Mechanics::BaseSequence& s) { return s.PostConditions().outcomeWasPositive; }
 
     void frame() { world.tick(kFrame); }
     void runFor(float seconds) {

@@ -34,7 +34,7 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
     const std::vector<CompletionCase> cases = {
         {"pour: the first OnPouringComplete decides", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Pour");
-             s.StartSequence();
+             start(s);
              s.StartPouring();
              s.OnPouringComplete(true);
              s.OnPouringComplete(false);
@@ -42,13 +42,13 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
          }, true, true},
         {"pour: an unsuccessful pour", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Pour");
-             s.StartSequence();
+             start(s);
              s.OnPouringComplete(false);
              return s;
          }, true, false},
         {"pour: pouring alone resolves nothing", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Pour");
-             s.StartSequence();
+             start(s);
              s.StartPouring();
              s.PausePouring();
              s.StartPouring();
@@ -57,14 +57,14 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
         {"ice: three of three arrive", [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(3);
              auto& s = t.iceStep(list);
-             s.StartSequence();
+             start(s);
              for (auto* c : list) t.arrive(c);
              return s;
          }, true, true},
         {"ice: two of three arrive", [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(3);
              auto& s = t.iceStep(list);
-             s.StartSequence();
+             start(s);
              t.arrive(list[0]);
              t.arrive(list[1]);
              return s;
@@ -72,7 +72,7 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
         {"ice: four listed, one dropped, three arrive", [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(4);
              auto& s = t.iceStep(list);
-             s.StartSequence();
+             start(s);
              s.OnDropIce(list[0]);
              for (int i = 1; i < 4; ++i) t.arrive(list[i]);
              return s;
@@ -80,7 +80,7 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
         {"ice: three listed, one dropped", [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(3);
              auto& s = t.iceStep(list);
-             s.StartSequence();
+             start(s);
              t.arrive(list[0]);
              s.OnDropIce(list[1]);
              t.arrive(list[2]);  // too late: the step has failed
@@ -90,7 +90,7 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
              s.SetGarnish(t.handled("Lime", "Garnish"));
              t.trigger->pg = &s;
-             s.StartSequence();
+             start(s);
              t.arrive(s.Garnish());
              t.arrive(s.Garnish());
              return s;
@@ -98,27 +98,27 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
         {"garnish: reported as unsuccessful", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
              s.SetGarnish(t.handled("Lime", "Garnish"));
-             s.StartSequence();
+             start(s);
              s.OnPutGarnish(false);
              s.OnPutGarnish(true);
              return s;
          }, true, false},
         {"garnish: without a garnish nothing resolves", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
-             s.StartSequence();
+             start(s);
              s.OnPutGarnish(true);
              return s;
          }, false, false},
         {"shake: shaking complete", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::ShakeObject>("Shake");
-             s.StartSequence();
+             start(s);
              s.OnShakingComplete(true);
              s.OnShakingComplete(false);
              return s;
          }, true, true},
         {"shake: shaking failed", [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::ShakeObject>("Shake");
-             s.StartSequence();
+             start(s);
              s.OnShakingComplete(false);
              return s;
          }, true, false},
@@ -128,7 +128,7 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
         DrinkStep& s = c.play(*this);
         EXPECT_EQ(s.IsSequenceComplete(), c.resolved);
         EXPECT_EQ(s.State() == DrinkStep::StepState::Resolved, c.resolved);
-        if (c.resolved) EXPECT_EQ(s.OutcomeWasPositive(), c.success);
+        if (c.resolved) EXPECT_EQ(succeeded(s), c.success);
         world.destroy(&s.sceneObject());
         frame();
     }
@@ -138,12 +138,12 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
 TEST_F(DrinkSteps, AStepResolvesOnceAndItsEndHookFiresOnce) {
     auto& shake = step<Mechanics::ShakeObject>("Shake");
     int& endCount = watchEnd(shake);
-    shake.StartSequence();
+    start(shake);
     shake.OnShakingComplete(true);
     shake.OnShakingComplete(true);
     shake.OnShakingComplete(false);
     EXPECT_EQ(endCount, 1);
-    EXPECT_TRUE(shake.OutcomeWasPositive());
+    EXPECT_TRUE(succeeded(shake));
     EXPECT_TRUE(warnings().empty()) << "calls after the resolution are silent";
 }
 
@@ -211,9 +211,9 @@ TEST_F(DrinkSteps, ADrinkResolvesItsStepsInTheirOrderWhateverArrivesEarly) {
     for (size_t i = 0; i < queue.size(); ++i)
         queue[i]->sequenceEndEvent.addListener([&, i] {
             order.push_back(queue[i]->sceneObject().name());
-            if (i + 1 < queue.size()) queue[i + 1]->StartSequence();
+            if (i + 1 < queue.size()) start(*queue[i + 1]);
         });
-    pour.StartSequence();
+    start(pour);
 
     arrive(garnish.Garnish());  // the lime falls in before its turn
     shake.OnShakingComplete(true);
@@ -233,5 +233,24 @@ TEST_F(DrinkSteps, ADrinkResolvesItsStepsInTheirOrderWhateverArrivesEarly) {
     EXPECT_EQ(order, (Strings{"Pour", "Ice", "Garnish step"}));
     shake.OnShakingComplete(true);
     EXPECT_EQ(order, (Strings{"Pour", "Ice", "Garnish step", "Shake"}));
-    for (DrinkStep* s : queue) EXPECT_TRUE(s->OutcomeWasPositive()) << s->sceneObject().name();
+    for (DrinkStep* s : queue) EXPECT_TRUE(succeeded(*s)) << s->sceneObject().name();
+}
+
+TEST_F(DrinkSteps, AStepRunAgainResolvesByItsRuleAfresh) {
+    auto& pour = step<Mechanics::PourInObject>("Pour");
+    auto& garnish = step<Mechanics::PutGarnish>("Garnish step");
+    garnish.SetGarnish(handled("Lime", "Garnish"));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        start(pour);
+        pour.OnPouringComplete(run == 1);
+        EXPECT_TRUE(pour.IsSequenceComplete());
+        EXPECT_EQ(succeeded(pour), run == 1);
+        start(garnish);
+        EXPECT_TRUE(modesActive(garnish.Garnish())[0]);
+        garnish.OnPutGarnish(true);
+        EXPECT_TRUE(garnish.IsSequenceComplete());
+        EXPECT_FALSE(modesActive(garnish.Garnish())[0]);
+    }
+    EXPECT_TRUE(warnings().empty());
 }

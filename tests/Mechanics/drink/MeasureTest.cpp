@@ -29,7 +29,7 @@ TEST_F(Measures, TheLiquidRisesOnlyWhileTheBottleIsTiltedFarEnough) {
     bottle.transform().setRotation(tiltedBy(90.0f));
     runFor(0.5f);
     EXPECT_EQ(tilt->FillLevel(), 0.0f) << "nothing pours before the step's turn";
-    pour.StartSequence();
+    start(pour);
 
     bottle.transform().setRotation(tiltedBy(45.0f));
     runFor(0.5f);
@@ -54,7 +54,7 @@ TEST_F(Measures, TheLiquidRisesOnlyWhileTheBottleIsTiltedFarEnough) {
     bottle.transform().setRotation(tiltedBy(120.0f));
     runFor(0.6f);
     EXPECT_TRUE(pour.IsSequenceComplete());
-    EXPECT_TRUE(pour.OutcomeWasPositive());
+    EXPECT_TRUE(succeeded(pour));
     EXPECT_EQ(tilt->FillLevel(), 1.0f);
     EXPECT_FLOAT_EQ(liquid.transform().localScale().y, 0.8f);
     EXPECT_FALSE(stream.activeSelf()) << "a full glass stops the stream";
@@ -85,7 +85,7 @@ TEST_F(Measures, AShakeCountsLegsOfAtLeastTheMinimumStroke) {
         counter->minStroke = 0.3f;
         int hooks = 0;
         counter->onStroke.addListener([&hooks] { ++hooks; });
-        shake.StartSequence();
+        start(shake);
         for (float x : c.xs) {
             shaker.transform().setPosition({x, 1.0f, 0.0f});
             frame();

@@ -18,7 +18,7 @@ protected:
 TEST_F(Vessel, ACubeIsTakenOnceAndTheNextCubeIsHandedOut) {
     auto list = cubes(3);
     auto& ice = iceStep(list);
-    ice.StartSequence();
+    start(ice);
     EXPECT_TRUE(allModesActive(list[0]));
     EXPECT_FALSE(anyModeActive(list[1]));
 
@@ -38,7 +38,7 @@ TEST_F(Vessel, AnIceCubeThatIsNotTheStepsOwnIsLeftAloneWithAWarning) {
     engine::SceneObject* stray = handled("Stray", "Ice Cube");
     stray->getComponent<GameFramework::EC::InputTranslationComponent>()->ActivateMode(0);
     auto& ice = iceStep(list);
-    ice.StartSequence();
+    start(ice);
 
     arrive(stray);
     EXPECT_EQ(ice.IcePut(), 0) << "a foreign cube is not counted";
@@ -62,7 +62,7 @@ TEST_F(Vessel, AfterTheLastListedCubeNoCubeIsHandedOut) {
     // keeps waiting (a cube may still be listed or dropped) instead of reading past the list.
     auto list = cubes(2);
     auto& ice = iceStep(list, 3);
-    ice.StartSequence();
+    start(ice);
     arrive(list[0]);
     arrive(list[1]);
     EXPECT_EQ(ice.IcePut(), 2);
@@ -75,7 +75,7 @@ TEST_F(Vessel, AfterTheLastListedCubeNoCubeIsHandedOut) {
     // The last cube of a full list completes the step with nothing to hand out either.
     auto more = cubes(3);
     auto& full = iceStep(more, 3);
-    full.StartSequence();
+    start(full);
     for (auto* c : more) arrive(c);
     EXPECT_TRUE(full.IsSequenceComplete());
     EXPECT_EQ(full.GetCurrentIce(), nullptr);
@@ -85,10 +85,10 @@ TEST_F(Vessel, AfterTheLastListedCubeNoCubeIsHandedOut) {
 TEST_F(Vessel, EnoughCubesSucceedAndEveryListedCubeFreezesHalfASecondLater) {
     auto list = cubes(4);
     auto& ice = iceStep(list, 3);
-    ice.StartSequence();
+    start(ice);
     for (int i = 0; i < 3; ++i) arrive(list[i]);
     EXPECT_TRUE(ice.IsSequenceComplete());
-    EXPECT_TRUE(ice.OutcomeWasPositive());
+    EXPECT_TRUE(succeeded(ice));
     EXPECT_TRUE(allModesActive(list[3])) << "the spare cube is still handed out";
 
     runFor(0.4f);
@@ -109,7 +109,7 @@ TEST_F(Vessel, EnoughCubesSucceedAndEveryListedCubeFreezesHalfASecondLater) {
 TEST_F(Vessel, ADroppedCubeLeavesTheListAndTheNextCubeIsHandedOut) {
     auto list = cubes(4);
     auto& ice = iceStep(list, 3);
-    ice.StartSequence();
+    start(ice);
     ice.OnDropIce(list[0]);
     EXPECT_FALSE(anyModeActive(list[0]));
     EXPECT_EQ(ice.iceList.size(), 3u);
@@ -121,7 +121,7 @@ TEST_F(Vessel, ADroppedCubeLeavesTheListAndTheNextCubeIsHandedOut) {
     EXPECT_EQ(ice.IcePut(), 0) << "a dropped cube no longer belongs to the step";
     ice.OnDropIce(list[1]);
     EXPECT_TRUE(ice.IsSequenceComplete()) << "two left for three required";
-    EXPECT_FALSE(ice.OutcomeWasPositive());
+    EXPECT_FALSE(succeeded(ice));
 }
 
 TEST_F(Vessel, AGarnishResolvesTheGarnishStepAndSwitchesItsInputOff) {
@@ -129,7 +129,7 @@ TEST_F(Vessel, AGarnishResolvesTheGarnishStepAndSwitchesItsInputOff) {
     engine::SceneObject* lime = handled("Lime", "Garnish");
     g.SetGarnish(lime);
     trigger->pg = &g;
-    g.StartSequence();
+    start(g);
     EXPECT_EQ(modesActive(lime), (std::vector<bool>{true, false, false, false})) << "mode 0 moves the garnish";
     engine::SceneObject* other = handled("Napkin", "Untagged");
     arrive(other);

@@ -99,9 +99,10 @@ TEST_F(StoryDemo, ADrinkIsMadeByTouchPouringIcingGarnishingAndShakingInOrder) {
     runFor(0.5f);
     EXPECT_EQ(resolved, (std::vector<std::string>{"pour", "ice", "garnish", "shake"}));
     for (Mechanics::DrinkStep* s : std::vector<Mechanics::DrinkStep*>{pour, ice, garnish, shake})
-        EXPECT_TRUE(s->OutcomeWasPositive()) << s->sceneObject().name();
+        EXPECT_TRUE(s->PostConditions().outcomeWasPositive) << s->sceneObject().name();
     EXPECT_FALSE(cameraAudio->FindSource("Water Shaking Looped")->isPlaying()) << "the shaking loop stops with the shake";
     EXPECT_TRUE(find("/ServedDrink")->activeSelf());
+    runFor(1.2f);  // the last entry's wait
     EXPECT_TRUE(shown(GameCanvas::LevelComplete));
 }
 
