@@ -18,6 +18,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PersistentDataDirectory.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,14 @@ void StoryDemoDriver::playScript() {
 void StoryDemoDriver::tapScreen() {
     const glm::vec2 screen = world().getOrAddSystem<engine::input::InputSystem>().state().screenSize();
     script().tap(screen * 0.5f, script().time(), 0, 0.05);
+    playScript();
+}
+
+void StoryDemoDriver::tapOn(engine::SceneObject& uiObject) {
+    engine::ui::UiSystem::of(world()).layout();
+    auto* rect = uiObject.getComponent<engine::ui::UiRect>();
+    ASSERT_NE(rect, nullptr) << uiObject.name();
+    script().tap(rect->screenRect().center(), script().time(), 0, 0.05);
     playScript();
 }
 

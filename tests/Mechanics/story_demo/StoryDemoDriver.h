@@ -48,6 +48,8 @@ protected:
 
     /// Taps the middle of the screen and plays the tap out.
     void tapScreen();
+    /// Taps the centre of a UI object and plays the tap out.
+    void tapOn(engine::SceneObject& uiObject);
     /// A one-finger drag across the screen's middle from `fromX` to `toX` (fractions of its
     /// width) over `seconds`, the finger held `hold` seconds at the end, then lifted and played out.
     void dragAcross(float fromX, float toX, float seconds = 0.4f, float hold = 0.1f);
