@@ -9,8 +9,10 @@ void SetDrinkInputModes(engine::SceneObject* object, bool active) {
     auto* itc = object ? object->getComponent<GameFramework::EC::InputTranslationComponent>() : nullptr;
     if (!itc) return;
     for (int i = 0; i < kDrinkInputModeCount; ++i) {
-        if (active) itc->ActivateMode(i);
-        else itc->DeactivateMode(i);
+        if (active)
+            itc->ActivateMode(i);
+        else
+            itc->DeactivateMode(i);
     }
 }
 

@@ -23,8 +23,8 @@ bool DrinkStep::RunningFor(std::string_view call) const {
     if (state == StepState::Running) return true;
     if (state == StepState::Waiting) {
         const engine::TypeInfo* type = engine::TypeRegistry::instance().typeOf(*this);
-        engine::log::warning(std::string(call) + " ignored: " + (type ? type->name : std::string("DrinkStep")) + " in " +
-                             sceneObject().name() + " has not started.");
+        engine::log::warning(std::string(call) + " ignored: " + (type ? type->name : std::string("DrinkStep")) +
+                             " in " + sceneObject().name() + " has not started.");
     }
     return false;
 }

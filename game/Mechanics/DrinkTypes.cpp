@@ -41,7 +41,8 @@ void RegisterSteps(engine::TypeRegistry& r) {
         .field("iceList", &PutIce::iceList)
         .methodFn("OnPutIce", HookArgumentKind::Object,
                   [](PutIce& p, const HookArgument& a) { p.OnPutIce(false, ArgObject(a)); })
-        .methodFn("OnDropIce", HookArgumentKind::Object, [](PutIce& p, const HookArgument& a) { p.OnDropIce(ArgObject(a)); })
+        .methodFn("OnDropIce", HookArgumentKind::Object,
+                  [](PutIce& p, const HookArgument& a) { p.OnDropIce(ArgObject(a)); })
         .validate([](const PutIce& p, engine::LoadContext& ctx) {
             if (p.numberOfIceRequired >= 1) return true;
             ctx.error("numberOfIceRequired: expected at least 1, found " + std::to_string(p.numberOfIceRequired));
@@ -51,7 +52,8 @@ void RegisterSteps(engine::TypeRegistry& r) {
     r.component<PutGarnish>("PutGarnish", "BaseSequence")
         .fullName("Mechanics.PutGarnish")
         .field("garnish", &PutGarnish::garnish)
-        .methodFn("OnPutGarnish", HookArgumentKind::Bool, [](PutGarnish& p, const HookArgument& a) { p.OnPutGarnish(ArgBool(a)); });
+        .methodFn("OnPutGarnish", HookArgumentKind::Bool,
+                  [](PutGarnish& p, const HookArgument& a) { p.OnPutGarnish(ArgBool(a)); });
 
     r.component<ShakeObject>("ShakeObject", "BaseSequence")
         .fullName("Mechanics.ShakeObject")
@@ -84,7 +86,9 @@ void RegisterMeasures(engine::TypeRegistry& r) {
         .field("strokesRequired", &ShakeCounter::strokesRequired)
         .field("minStroke", &ShakeCounter::minStroke)
         .field("onStroke", &ShakeCounter::onStroke)
-        .validate([](const ShakeCounter& s, engine::LoadContext& ctx) { return CheckPositive(s.minStroke, "minStroke", ctx); });
+        .validate([](const ShakeCounter& s, engine::LoadContext& ctx) {
+            return CheckPositive(s.minStroke, "minStroke", ctx);
+        });
 }
 
 }  // namespace

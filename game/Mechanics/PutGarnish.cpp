@@ -25,8 +25,10 @@ void PutGarnish::SetGarnishInput(bool active) {
     engine::SceneObject* g = garnish.get();
     auto* itc = g ? g->getComponent<GameFramework::EC::InputTranslationComponent>() : nullptr;
     if (!itc) return;
-    if (active) itc->ActivateMode(0);
-    else itc->DeactivateMode(0);
+    if (active)
+        itc->ActivateMode(0);
+    else
+        itc->DeactivateMode(0);
 }
 
 }  // namespace Mechanics

@@ -1,11 +1,11 @@
 #pragma once
 // The ice step: the cubes of `iceList` go into the glass one by one, the current cube being
-// iceList[icePut]: only its input modes are on, from the step's start (the other cubes wait
-// with theirs off, so none can be handled before the ice's turn). The vessel's trigger reports each
+// iceList[icePut]: only its input modes are on, from the step's start (the other cubes wait with
+// theirs off, so none can be handled before the ice's turn). The vessel's trigger reports each
 // arrival (OnPutIce); whatever catches a cube that misses reports it (OnDropIce). Enough
 // arrivals resolve the step as a success, and half a second later every cube of the list is
-// frozen where it lies (kinematic, no gravity, collider off, input off). Too few cubes left
-// to reach the number required resolve it as a failure.
+// frozen where it lies (kinematic, no gravity, collider off, input off). Too few cubes left to
+// reach the number required resolve it as a failure. A new run counts from the first cube again.
 
 #include <cstdint>
 #include <vector>

@@ -29,8 +29,8 @@ private:
     void CountStroke(ShakeObject& step);
 
     bool tracking = false;
-    float peak = 0.0f;       // the far end of the leg under way (or where tracking began)
-    int direction = 0;       // +1 / -1 along x, 0 before the first leg
+    float peak = 0.0f;  // the far end of the leg under way (or where tracking began)
+    int direction = 0;  // +1 / -1 along x, 0 before the first leg
     int32_t strokes = 0;
 };
 

@@ -104,12 +104,14 @@ TEST_F(DrinkData, StoppingTheShakePausesTheShakingLoop) {
     engine::audio::AudioEngineConfig config;
     config.output = engine::audio::AudioOutput::Silent;
     world.getOrAddSystem<engine::audio::AudioSystem>(config);
-    auto loop = engine::audio::generateClip(Mechanics::CameraAudioManager::kShakingAudio, engine::audio::ToneSettings{});
+    auto loop =
+        engine::audio::generateClip(Mechanics::CameraAudioManager::kShakingAudio, engine::audio::ToneSettings{});
     engine::SceneObject& camera = world.createObject("Main Camera");
     camera.setActive(false);
     camera.addComponent<GameFramework::EC::Entity>();
     auto* audio = camera.addComponent<GameFramework::EC::AudioComponent>();
-    audio->audioDataOfThisEntity = {GameFramework::EC::AudioData{loop, GameFramework::EC::AudioType::Conditional, "", true, 1.0f}};
+    audio->audioDataOfThisEntity = {
+        GameFramework::EC::AudioData{loop, GameFramework::EC::AudioType::Conditional, "", true, 1.0f}};
     auto* cameraAudio = camera.addComponent<Mechanics::CameraAudioManager>();
     camera.setActive(true);
     frame();
@@ -124,5 +126,6 @@ TEST_F(DrinkData, StoppingTheShakePausesTheShakingLoop) {
     engine::SceneObject& bare = world.createObject("Bare");
     bare.addComponent<GameFramework::EC::Entity>();
     bare.addComponent<Mechanics::CameraAudioManager>()->OnStopShaking();
-    EXPECT_EQ(warnings(), Strings{"Cannot pause \"Water Shaking Looped\": no AudioComponent on Bare. In CameraAudioManager."});
+    EXPECT_EQ(warnings(),
+              Strings{"Cannot pause \"Water Shaking Looped\": no AudioComponent on Bare. In CameraAudioManager."});
 }

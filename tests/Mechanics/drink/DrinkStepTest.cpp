@@ -32,52 +32,65 @@ struct CompletionCase {
 
 TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
     const std::vector<CompletionCase> cases = {
-        {"pour: the first OnPouringComplete decides", [](DrinkSteps& t) -> DrinkStep& {
+        {"pour: the first OnPouringComplete decides",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Pour");
              start(s);
              s.StartPouring();
              s.OnPouringComplete(true);
              s.OnPouringComplete(false);
              return s;
-         }, true, true},
-        {"pour: an unsuccessful pour", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, true},
+        {"pour: an unsuccessful pour",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Pour");
              start(s);
              s.OnPouringComplete(false);
              return s;
-         }, true, false},
-        {"pour: pouring alone resolves nothing", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, false},
+        {"pour: pouring alone resolves nothing",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Pour");
              start(s);
              s.StartPouring();
              s.PausePouring();
              s.StartPouring();
              return s;
-         }, false, false},
-        {"ice: three of three arrive", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         false, false},
+        {"ice: three of three arrive",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(3);
              auto& s = t.iceStep(list);
              start(s);
              for (auto* c : list) t.arrive(c);
              return s;
-         }, true, true},
-        {"ice: two of three arrive", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, true},
+        {"ice: two of three arrive",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(3);
              auto& s = t.iceStep(list);
              start(s);
              t.arrive(list[0]);
              t.arrive(list[1]);
              return s;
-         }, false, false},
-        {"ice: four listed, one dropped, three arrive", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         false, false},
+        {"ice: four listed, one dropped, three arrive",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(4);
              auto& s = t.iceStep(list);
              start(s);
              s.OnDropIce(list[0]);
              for (int i = 1; i < 4; ++i) t.arrive(list[i]);
              return s;
-         }, true, true},
-        {"ice: three listed, one dropped", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, true},
+        {"ice: three listed, one dropped",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(3);
              auto& s = t.iceStep(list);
              start(s);
@@ -85,8 +98,10 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
              s.OnDropIce(list[1]);
              t.arrive(list[2]);  // too late: the step has failed
              return s;
-         }, true, false},
-        {"garnish: it reaches the glass", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, false},
+        {"garnish: it reaches the glass",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
              s.SetGarnish(t.handled("Lime", "Garnish"));
              t.trigger->pg = &s;
@@ -94,41 +109,52 @@ TEST_F(DrinkSteps, EachStepResolvesByItsOwnRule) {
              t.arrive(s.Garnish());
              t.arrive(s.Garnish());
              return s;
-         }, true, true},
-        {"garnish: reported as unsuccessful", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, true},
+        {"garnish: reported as unsuccessful",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
              s.SetGarnish(t.handled("Lime", "Garnish"));
              start(s);
              s.OnPutGarnish(false);
              s.OnPutGarnish(true);
              return s;
-         }, true, false},
-        {"garnish: without a garnish nothing resolves", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, false},
+        {"garnish: without a garnish nothing resolves",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
              start(s);
              s.OnPutGarnish(true);
              return s;
-         }, false, false},
-        {"shake: shaking complete", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         false, false},
+        {"shake: shaking complete",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::ShakeObject>("Shake");
              start(s);
              s.OnShakingComplete(true);
              s.OnShakingComplete(false);
              return s;
-         }, true, true},
-        {"shake: shaking failed", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         true, true},
+        {"shake: shaking failed",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::ShakeObject>("Shake");
              start(s);
              s.OnShakingComplete(false);
              return s;
-         }, true, false},
+         },
+         true, false},
     };
     for (const CompletionCase& c : cases) {
         SCOPED_TRACE(c.rule);
         DrinkStep& s = c.play(*this);
         EXPECT_EQ(s.IsSequenceComplete(), c.resolved);
         EXPECT_EQ(s.State() == DrinkStep::StepState::Resolved, c.resolved);
-        if (c.resolved) EXPECT_EQ(succeeded(s), c.success);
+        if (c.resolved) {
+            EXPECT_EQ(succeeded(s), c.success);
+        }
         world.destroy(&s.sceneObject());
         frame();
     }
@@ -154,36 +180,46 @@ TEST_F(DrinkSteps, CallsBeforeAStepStartsAreIgnoredWithAWarning) {
         const char* warning;
     };
     const std::vector<Early> cases = {
-        {"pour", [](DrinkSteps& t) -> DrinkStep& {
+        {"pour",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Bottle");
              s.OnPouringComplete(true);
              return s;
-         }, "OnPouringComplete ignored: PourInObject in Bottle has not started."},
-        {"pouring", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         "OnPouringComplete ignored: PourInObject in Bottle has not started."},
+        {"pouring",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PourInObject>("Bottle");
              s.StartPouring();
              EXPECT_FALSE(s.StartedPouring());
              return s;
-         }, "StartPouring ignored: PourInObject in Bottle has not started."},
-        {"ice", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         "StartPouring ignored: PourInObject in Bottle has not started."},
+        {"ice",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto list = t.cubes(1);
              auto& s = t.iceStep(list, 1);
              s.OnPutIce(true, list[0]);
              EXPECT_EQ(s.IcePut(), 0);
              EXPECT_EQ(list[0]->transform().parent(), nullptr);
              return s;
-         }, "OnPutIce ignored: PutIce in Ice has not started."},
-        {"garnish", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         "OnPutIce ignored: PutIce in Ice has not started."},
+        {"garnish",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::PutGarnish>("Garnish step");
              s.SetGarnish(t.handled("Lime", "Garnish"));
              s.OnPutGarnish(true);
              return s;
-         }, "OnPutGarnish ignored: PutGarnish in Garnish step has not started."},
-        {"shake", [](DrinkSteps& t) -> DrinkStep& {
+         },
+         "OnPutGarnish ignored: PutGarnish in Garnish step has not started."},
+        {"shake",
+         [](DrinkSteps& t) -> DrinkStep& {
              auto& s = t.step<Mechanics::ShakeObject>("Shaker");
              s.OnShakingComplete(true);
              return s;
-         }, "OnShakingComplete ignored: ShakeObject in Shaker has not started."},
+         },
+         "OnShakingComplete ignored: ShakeObject in Shaker has not started."},
     };
     for (const Early& c : cases) {
         SCOPED_TRACE(c.type);
@@ -217,7 +253,7 @@ TEST_F(DrinkSteps, ADrinkResolvesItsStepsInTheirOrderWhateverArrivesEarly) {
 
     arrive(garnish.Garnish());  // the lime falls in before its turn
     shake.OnShakingComplete(true);
-    arrive(list[0]);            // a cube during the pour
+    arrive(list[0]);  // a cube during the pour
     EXPECT_TRUE(order.empty());
     EXPECT_TRUE(trigger->CubesPresent().empty()) << "a cube before the ice step is not taken";
 

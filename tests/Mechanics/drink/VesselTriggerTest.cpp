@@ -46,7 +46,8 @@ TEST_F(Vessel, AnIceCubeThatIsNotTheStepsOwnIsLeftAloneWithAWarning) {
     EXPECT_TRUE(trigger->CubesPresent().empty());
     EXPECT_TRUE(modesActive(stray)[0]) << "its input is left as it was";
     EXPECT_TRUE(allModesActive(list[0])) << "the current cube stays the current one";
-    EXPECT_EQ(warnings(), Strings{"Ice Cube Stray ignored: not an ice cube of PutIce in Ice (VesselTrigger in Glass)."});
+    EXPECT_EQ(warnings(),
+              Strings{"Ice Cube Stray ignored: not an ice cube of PutIce in Ice (VesselTrigger in Glass)."});
     EXPECT_EQ(triggerHooks, 1);
 
     log.clear();

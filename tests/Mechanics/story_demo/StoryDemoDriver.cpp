@@ -41,7 +41,8 @@ StoryDemoDriver::~StoryDemoDriver() = default;
 void StoryDemoDriver::SetUp() {
     setenv("HAT_AUDIO_OUTPUT", "silent", 1);
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = fs::temp_directory_path() / ("hat_story_demo_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+    dataDir =
+        fs::temp_directory_path() / ("hat_story_demo_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     engine::platform::PersistentDataDirectory::setOverride(dataDir);

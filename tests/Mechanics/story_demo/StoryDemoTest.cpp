@@ -156,7 +156,8 @@ TEST_F(StoryDemo, AGuestIsServedByTouchAndTheSecondGuestAndTheTipFollow) {
     for (int i = 0; i + 1 < 7; ++i) dragAcross(legs[i], legs[i + 1], 0.25f, 0.05f);
     frames(2);
     EXPECT_EQ(resolved, (std::vector<std::string>{"pour", "ice", "garnish", "shake"}));
-    EXPECT_FALSE(cameraAudio->FindSource("Water Shaking Looped")->isPlaying()) << "the shaking loop stops with the shake";
+    EXPECT_FALSE(cameraAudio->FindSource("Water Shaking Looped")->isPlaying())
+        << "the shaking loop stops with the shake";
     EXPECT_TRUE(find("/ServedDrink")->activeSelf());
     EXPECT_TRUE(find("/ServedDrink/Blue")->activeSelf()) << "the surprise drink is the blue one";
 
