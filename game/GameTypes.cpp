@@ -5,11 +5,14 @@
 #include "Arena/OpponentTypes.h"
 #include "Arena/SessionTypes.h"
 #include "Arena/UnlockTypes.h"
+#include "Economy/EconomyProductionTypes.h"
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "GameFramework/ClickerModule/ClickerInputTypes.h"
 #include "GameFramework/ClickerModule/ClickerTypes.h"
 #include "GameFramework/EC/Fighting/FightingAndPropTypes.h"
+#include "GameFramework/EC/IK/IKTypes.h"
 #include "GameFramework/FighterFramer.h"
 #include "GameFramework/EC/Life/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/Movement/MovementTypes.h"
@@ -25,6 +28,7 @@
 #include "Mechanics/MechanicTypes.h"
 #include "Mechanics/SequenceTypes.h"
 #include "Mechanics/StoryTypes.h"
+#include "Splines/SplineInputTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -35,6 +39,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
+    GameFramework::EC::RegisterIKTypes(registry);
     Splines::RegisterSplineTypes(registry);
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::POI::RegisterPOITypes(registry);
@@ -44,8 +49,11 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::UI::registerScreenSoundTypes(registry);
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
+    Splines::RegisterSplineInputTypes(registry);
+    GameFramework::ClickerModule::RegisterClickerInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
+    RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     Mechanics::RegisterSequenceTypes(registry);
     Mechanics::RegisterStoryTypes(registry);
