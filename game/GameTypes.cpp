@@ -24,7 +24,10 @@
 #include "GameFramework/POI/POITypes.h"
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
+#include "Mechanics/DrinkTypes.h"
 #include "Mechanics/MechanicTypes.h"
+#include "Mechanics/SequenceTypes.h"
+#include "Mechanics/StoryTypes.h"
 #include "Splines/SplineInputTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
@@ -52,6 +55,9 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEconomyStackTypes(registry);
     RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
+    Mechanics::RegisterSequenceTypes(registry);
+    Mechanics::RegisterStoryTypes(registry);
+    Mechanics::RegisterDrinkTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
