@@ -5,6 +5,7 @@
 #include "Arena/OpponentTypes.h"
 #include "Arena/SessionTypes.h"
 #include "Arena/UnlockTypes.h"
+#include "Economy/CustomerTypes.h"
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::InputFramework::RegisterInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
+    RegisterCustomerTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
