@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Economy/Item.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -66,6 +67,45 @@ StackableItemRef Stack::Peek() const {
         return nullptr;
     }
     return stack.back();
+}
+
+bool Stack::IsLive(const Reservation& reservation) const {
+    const ::Item* item = reservation.item.get();
+    return item && !item->IsConsumed() && !item->isDestroyRequested() && !item->sceneObject().isDestroyRequested();
+}
+
+bool Stack::Reserve(const ::Item& item) {
+    if (IsReservedFor(item)) return true;
+    std::erase_if(reservations, [this](const Reservation& r) { return !IsLive(r); });
+    if (!item.itemDesc || !CanPush(item.itemDesc.get()) || !HasSpace()) return false;
+    reservations.push_back({engine::Ref<::Item>(const_cast<::Item*>(&item)), item.itemDesc->itemStackSize});
+    return true;
+}
+
+void Stack::ReleaseReservation(const ::Item& item) {
+    const engine::ObjectId id = item.id();
+    std::erase_if(reservations, [id](const Reservation& r) { return r.item.id() == id; });
+}
+
+bool Stack::IsReservedFor(const ::Item& item) const {
+    const engine::ObjectId id = item.id();
+    for (const Reservation& r : reservations)
+        if (r.item.id() == id) return IsLive(r);
+    return false;
+}
+
+int32_t Stack::ReservedCount() const {
+    int32_t count = 0;
+    for (const Reservation& r : reservations)
+        if (IsLive(r)) ++count;
+    return count;
+}
+
+glm::vec3 Stack::NextFreeLocation() const {
+    float height = topHeight;
+    for (const Reservation& r : reservations)
+        if (IsLive(r)) height += r.size;
+    return transform().position() + glm::vec3(0.0f, height, 0.0f);
 }
 
 void Stack::Clear() {

@@ -8,6 +8,14 @@
 //
 // Capacity: Push refuses (false, no message) when the kind is not accepted or the pile is at
 // StackLimit. A storage freezes the limit of its stacks (ForbidStackLimitChange).
+//
+// Reservations: a loose item flying onto the stack (a storage's moving put) holds a place from
+// the moment its move starts. Held places count as taken for HasSpace and Push, so two moves
+// started together cannot both aim at the last place. A reservation lapses by itself when its
+// item is destroyed or taken elsewhere on the way; the arriving item releases it just before
+// it is pushed.
+//
+// The stack is also the player's carry stack: an idle-arcade controller reads IsStackEmpty.
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +28,9 @@
 
 #include "Economy/StackInitializationData.h"
 #include "Economy/StackableItemDescription.h"
+#include "GameFramework/FundsDisplay.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderContributor.h"
 
 namespace engine::render {
@@ -28,7 +38,11 @@ class RenderList;
 class RenderSystem;
 }  // namespace engine::render
 
-class Stack : public engine::Component, public engine::render::RenderContributor {
+class Item;
+
+class Stack : public engine::Component,
+              public engine::render::RenderContributor,
+              public GameFramework::ICarryStack {
 public:
     // ---- Designer data ---------------------------------------------------------------------
     std::string stackName;  ///< used in messages
@@ -71,8 +85,23 @@ public:
     /// Write-once: a second write is refused with an error.
     void SetForbidStackLimitChange(bool value);
 
+    // `::Item` names the loose-item component; `Item(index)` below is the indexer.
+    /// Holds the next free place for `item`, which is on its way here; false (nothing held)
+    /// when the stack refuses its kind or has no free place. Holding it twice holds one place.
+    bool Reserve(const ::Item& item);
+    /// Frees the place held for `item`, if any (its arrival, or a change of plan).
+    void ReleaseReservation(const ::Item& item);
+    bool IsReservedFor(const ::Item& item) const;
+    /// Places held for items still on their way (destroyed or taken items hold none).
+    int32_t ReservedCount() const;
+    /// Where the next item that is not yet on its way goes: TopLocation raised by the sizes of
+    /// the items on their way.
+    glm::vec3 NextFreeLocation() const;
+
     int32_t Count() const { return static_cast<int32_t>(stack.size()); }
-    bool HasSpace() const { return Count() < stackLimit; }
+    /// A place is free: Count plus the held places is below StackLimit.
+    bool HasSpace() const { return Count() + ReservedCount() < stackLimit; }
+    bool IsStackEmpty() const override { return stack.empty(); }
     glm::quat StackRotation() const;
     glm::vec3 TopLocation() const;
     /// Height of the pile above the stack's position, metres.
@@ -91,6 +120,13 @@ public:
     void contribute(engine::render::RenderList& list, const engine::render::Camera& camera) override;
 
 private:
+    struct Reservation {
+        engine::Ref<::Item> item;
+        float size = 0.0f;  // the item's itemStackSize when it was reserved, metres
+    };
+    bool IsLive(const Reservation& reservation) const;
+
+    std::vector<Reservation> reservations;  // few at a time; dead entries pruned on Reserve
     std::unordered_set<const StackableItemDescription*> stackAcceptablesMap;
     std::vector<StackableItemRef> stack;  // bottom first
     float topHeight = 0.0f;               // summed itemStackSize of `stack`, metres

@@ -11,7 +11,12 @@ class Stack;
 struct StackSpaceMirror {
     int32_t CurrentStackCount = 0;
     int32_t StackLimit = 0;
+    /// Places held for items on their way to the stack (see Stack::Reserve); not free.
+    int32_t ReservedCount = 0;
     engine::Ref<Stack> StackRef;
 
-    int32_t FreeSpace() const { return CurrentStackCount < StackLimit ? StackLimit - CurrentStackCount : 0; }
+    int32_t FreeSpace() const {
+        const int32_t taken = CurrentStackCount + ReservedCount;
+        return taken < StackLimit ? StackLimit - taken : 0;
+    }
 };

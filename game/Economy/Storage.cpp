@@ -8,6 +8,17 @@
 #include "engine/core/World.h"
 #include "Widgets/Transformer.h"
 
+namespace {
+
+/// A stack that can still take items: it exists and neither it nor its object is being
+/// destroyed (what is pushed onto a dying stack goes with it).
+Stack* Usable(Stack* stack) {
+    if (!stack || stack->isDestroyRequested() || stack->sceneObject().isDestroyRequested()) return nullptr;
+    return stack;
+}
+
+}  // namespace
+
 void Storage::onCreate() {
     stackSpaceMirrorMap.clear();
     stackSpaceMirrorMap.reserve(placementStacks.size());
@@ -40,6 +51,7 @@ void Storage::SyncMirror(const Stack* stack) {
         if (stack && mirror.StackRef == stack) {
             mirror.CurrentStackCount = stack->Count();
             mirror.StackLimit = stack->StackLimit();
+            mirror.ReservedCount = stack->ReservedCount();
         }
 }
 
@@ -48,6 +60,7 @@ void Storage::SyncMirrors() {
         if (Stack* stack = mirror.StackRef.get()) {
             mirror.CurrentStackCount = stack->Count();
             mirror.StackLimit = stack->StackLimit();  // differs only for a stack unfrozen in data
+            mirror.ReservedCount = stack->ReservedCount();
         }
 }
 
@@ -79,17 +92,17 @@ bool Storage::CanPut(const StackableItemDescription* item) const {
 
 std::optional<StackTopLocRot> Storage::GetEmptyStackLocationWithType(const StackableItemDescription* item) const {
     for (const engine::Ref<Stack>& ref : placementStacks) {
-        Stack* stack = ref.get();
+        Stack* stack = Usable(ref.get());
         if (stack && stack->HasSpace() && stack->CanPush(item))
-            return StackTopLocRot{stack->TopLocation(), stack->StackRotation(), stack};
+            return StackTopLocRot{stack->NextFreeLocation(), stack->StackRotation(), stack};
     }
     return std::nullopt;
 }
 
 std::optional<StackTopLocRot> Storage::GetEmptyStackLocation() const {
     for (const engine::Ref<Stack>& ref : placementStacks) {
-        Stack* stack = ref.get();
-        if (stack && stack->HasSpace()) return StackTopLocRot{stack->TopLocation(), stack->StackRotation(), stack};
+        Stack* stack = Usable(ref.get());
+        if (stack && stack->HasSpace()) return StackTopLocRot{stack->NextFreeLocation(), stack->StackRotation(), stack};
     }
     return std::nullopt;
 }
@@ -99,6 +112,8 @@ void Storage::LogCannotPut(const StackableItemDescription* item) const {
                        sceneObject().name());
 }
 
+// A moving put takes its place when it starts, so that is when it may leave no free place; its
+// arrival into the held place changes no free space and is not tested again.
 void Storage::FullTest() {
     if (HasSpace()) return;
     isStorageFull = true;
@@ -134,30 +149,47 @@ void Storage::Put(Item* itemToStore, bool moveBeforeStore, float moveTime) {
         AddToStorage(itemToStore, location->StackRef.get());
         return;
     }
+    Stack* target = location->StackRef.get();
+    target->Reserve(*itemToStore);
+    SyncMirror(target);
+    FullTest();
     engine::SceneObject& object = itemToStore->sceneObject();
     Transformer* mover = object.getComponent<Transformer>();
     if (!mover) mover = object.addComponent<Transformer>();
     const glm::vec3 eulerDegrees = glm::degrees(glm::eulerAngles(location->Rotation));
     engine::Ref<Storage> self(this);
     engine::Ref<Item> item(itemToStore);
-    engine::Ref<Stack> target = location->StackRef;
-    mover->MoveToTransform(
-        true, true, false, location->Position, eulerDegrees, object.transform().localScale(), moveTime, true,
-        [self, item, target] {
-            Storage* storage = self.get();
-            Item* arrived = item.get();
-            if (!storage || !arrived || arrived->IsConsumed()) return;  // taken or gone on the way
-            Stack* stack = target.get();
-            if (!stack || !stack->HasSpace() || !stack->CanPush(arrived->itemDesc.get())) {
-                const std::optional<StackTopLocRot> other = storage->GetEmptyStackLocationWithType(arrived->itemDesc.get());
-                if (!other) {
-                    storage->LogCannotPut(arrived->itemDesc.get());
-                    return;
-                }
-                stack = other->StackRef.get();
-            }
-            storage->AddToStorage(arrived, stack);
-        });
+    engine::Ref<Stack> targetRef(target);
+    mover->MoveToTransform(true, true, false, location->Position, eulerDegrees, object.transform().localScale(),
+                           moveTime, true, [self, item, targetRef] {
+                               Item* arrived = item.get();
+                               if (!arrived || arrived->IsConsumed()) return;  // taken or gone on the way
+                               if (Storage* storage = self.get())
+                                   storage->ArriveAtStack(*arrived, targetRef.get());
+                               else if (Stack* stack = targetRef.get())
+                                   stack->ReleaseReservation(*arrived);  // no storage to finish the put
+                           });
+}
+
+void Storage::ArriveAtStack(Item& item, Stack* target) {
+    if (target && !Usable(target)) {
+        target->ReleaseReservation(item);
+        target = nullptr;
+    }
+    if (target && target->IsReservedFor(item)) {
+        AddToStorage(&item, target);
+        return;
+    }
+    if (target) target->ReleaseReservation(item);  // a lapsed hold, if any
+    if (!target || !target->HasSpace() || !target->CanPush(item.itemDesc.get())) {
+        const std::optional<StackTopLocRot> other = GetEmptyStackLocationWithType(item.itemDesc.get());
+        if (!other) {
+            LogCannotPut(item.itemDesc.get());
+            return;
+        }
+        target = other->StackRef.get();
+    }
+    AddToStorage(&item, target);
 }
 
 void Storage::AddToStorage(Item* item, Stack* stackRef) {
@@ -165,13 +197,15 @@ void Storage::AddToStorage(Item* item, Stack* stackRef) {
         engine::log::error("Cannot store invalid item!");
         return;
     }
+    const bool placeWasHeld = stackRef && stackRef->IsReservedFor(*item);
+    if (stackRef) stackRef->ReleaseReservation(*item);
     if (!stackRef || !stackRef->Push(item->itemDesc)) {
         LogCannotPut(item->itemDesc.get());
         return;
     }
     item->Consume();
     SyncMirror(stackRef);
-    FullTest();
+    if (!placeWasHeld) FullTest();
 }
 
 Stack* Storage::GetFirstNonEmptyStack() const {

@@ -5,10 +5,11 @@
 // that accepts the kind, takes empty the first non-empty one. At creation each stack's limit is
 // frozen, so the capacity the storage counts with cannot change under it.
 //
-// A moving put (Put(item, true, seconds)) picks its stack when the move starts. If that stack
-// has filled (or stopped accepting) when the item arrives, another stack is chosen then; when
-// none has room the item stays loose where it landed and the put's error is logged, so no item
-// is ever lost.
+// A moving put (Put(item, true, seconds)) picks its stack when the move starts and holds a place
+// there (Stack::Reserve) until the item lands, so space questions and later puts already count
+// it: two products flying at one last place cannot both be sent. Should the stack be gone (or
+// refuse the item) when it arrives, another stack is chosen then; when none has room the item
+// stays loose where it landed and the put's error is logged, so no item is ever lost.
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,7 @@ class Storage : public engine::Component {
 public:
     // ---- Designer data ---------------------------------------------------------------------
     std::vector<engine::Ref<Stack>> placementStacks;
-    /// Invoked when a put leaves no free place.
+    /// Invoked when a put leaves no free place (a moving put takes its place when it starts).
     engine::EventHook<> onStorageFull;
     bool isStorageFull = false;
 
@@ -44,7 +45,8 @@ public:
     bool HasSpace();
     /// Some stack accepts the kind, whatever its space.
     bool CanPut(const StackableItemDescription* item) const;
-    /// The first stack with a free place that accepts `item`; Position/StackRef unset when none.
+    /// The first stack with a free place that accepts `item`, with the position the next item
+    /// takes there (above any items on their way); none when there is none.
     std::optional<StackTopLocRot> GetEmptyStackLocationWithType(const StackableItemDescription* item) const;
     std::optional<StackTopLocRot> GetEmptyStackLocation() const;
 
@@ -52,8 +54,9 @@ public:
     /// Stores a loose item, at once or after moving its object onto the stack's top over
     /// `moveTime` seconds (world pose; scale untouched).
     void Put(Item* itemToStore, bool moveBeforeStore, float moveTime);
-    /// Pushes the loose item's description onto the stack and destroys its object. When the
-    /// stack refuses it the item stays loose and the put's error is logged.
+    /// Pushes the loose item's description onto the stack (into the place held for it, if
+    /// any) and destroys its object. When the stack refuses it the item stays loose and the
+    /// put's error is logged.
     void AddToStorage(Item* item, Stack* stackRef);
 
     StackableItemRef Take();
@@ -76,6 +79,8 @@ private:
     void SyncMirror(const Stack* stack);
     void SyncMirrors();
     void FullTest();
+    /// Completion of a moving put: into the held place, another one, or left loose.
+    void ArriveAtStack(Item& item, Stack* target);
     void LogCannotPut(const StackableItemDescription* item) const;
 
     std::vector<StackSpaceMirror> stackSpaceMirrorMap;

@@ -168,29 +168,117 @@ TEST_F(StorageTest, ALooseItemIsStoredAtOnceOrAfterItsMoveOntoTheStackTop) {
     EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot store invalid item!"});
 }
 
-TEST_F(StorageTest, AnItemArrivingAtAStackThatFilledMeanwhileGoesToTheNextOrStaysLoose) {
+TEST_F(StorageTest, AMovingPutHoldsItsPlaceSoPutsMadeMeanwhileGoElsewhere) {
     Storage& storage = Shelf();
     StackableItemRef wood = MakeItem("Wood");
     storage.Put(wood);  // one place left in the first stack
-    Item& late = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
-    storage.Put(&late, true, 0.25f);
-    storage.Put(wood);  // fills the first stack before the move ends
+    Item& early = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+    Ref<SceneObject> earlyObject(&early.sceneObject());
+    storage.Put(&early, true, 0.25f);
+    EXPECT_EQ(first->ReservedCount(), 1);
+    EXPECT_FALSE(first->HasSpace()) << "the flying item's place is taken";
+    int possible = 0;
+    EXPECT_FALSE(storage.HasSpace(4, possible));
+    EXPECT_EQ(possible, 3) << "only the second stack's places are free";
+    EXPECT_EQ(storage.StackSpaceMirrors()[0].ReservedCount, 1);
+
+    storage.Put(wood);  // goes to the second stack at once, not into the held place
+    EXPECT_EQ(first->Count(), 1);
+    EXPECT_EQ(second->Count(), 1);
+    world.tick(0.25f);
+    world.tick(0.0f);
+    EXPECT_EQ(first->Count(), 2) << "the flying item lands in its own place";
+    EXPECT_EQ(first->ReservedCount(), 0);
+    EXPECT_FALSE(earlyObject);
+    ExpectMirrorsMatch(storage);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(StorageTest, TwoMovesStartedTogetherAimAtSuccessivePlacesAndNeverOverfill) {
+    Storage& storage = Shelf();
+    StackableItemRef wood = MakeItem("Wood", 0.5f);
+    for (int i = 0; i < 4; ++i) storage.Put(wood);  // first full, one place left in the second
+    std::vector<Ref<SceneObject>> flying;
+    for (int i = 0; i < 2; ++i) {
+        Item& item = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+        flying.emplace_back(&item.sceneObject());
+        storage.Put(&item, true, 0.25f);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot put Wood into the storage Shelf"})
+        << "the second move finds the last place held and is refused before it starts";
+    EXPECT_EQ(second->ReservedCount(), 1);
+    world.tick(0.25f);
+    world.tick(0.0f);
+    EXPECT_EQ(second->Count(), 3);
+    EXPECT_EQ(first->Count(), 2);
+    EXPECT_FALSE(flying[0]) << "stored";
+    ASSERT_TRUE(flying[1]) << "never sent, so still loose where it was";
+    EXPECT_EQ(flying[1]->transform().position(), glm::vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(fullHooks, 1);
+    ExpectMirrorsMatch(storage);
+}
+
+TEST_F(StorageTest, SuccessiveMovesLandOneAboveAnother) {
+    Storage& storage = Shelf();
+    StackableItemRef wood = MakeItem("Wood", 0.5f);
+    Item& lower = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+    Item& upper = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+    Ref<SceneObject> upperObject(&upper.sceneObject());
+    storage.Put(&lower, true, 0.5f);
+    EXPECT_EQ(storage.GetEmptyStackLocationWithType(wood.get())->Position, glm::vec3(0.0f, 0.5f, 0.0f))
+        << "the next free place is above the held one";
+    storage.Put(&upper, true, 0.5f);
+    world.tick(0.25f);
     world.tick(0.25f);
     EXPECT_EQ(first->Count(), 2);
-    EXPECT_EQ(second->Count(), 1) << "chosen anew on arrival";
-    ExpectMirrorsMatch(storage);
+    EXPECT_FLOAT_EQ(first->TopLocation().y, 1.0f);
+}
 
+TEST_F(StorageTest, AHeldPlaceIsFreedWhenItsItemIsTakenOrDestroyedOnTheWay) {
+    Storage& storage = Shelf();
+    StackableItemRef wood = MakeItem("Wood");
+    first->Push(wood);
+    Item& taken = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+    storage.Put(&taken, true, 0.5f);
+    EXPECT_FALSE(first->HasSpace());
+    taken.Consume();  // a passing player picked it up
+    EXPECT_TRUE(first->HasSpace());
+
+    Item& destroyed = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+    storage.Put(&destroyed, true, 0.5f);
+    EXPECT_EQ(first->ReservedCount(), 1);
+    world.destroy(&destroyed.sceneObject());
+    world.tick(0.0f);
+    EXPECT_EQ(first->ReservedCount(), 0);
+    EXPECT_TRUE(first->HasSpace());
+    world.tick(0.5f);
+    EXPECT_EQ(first->Count(), 1) << "nothing arrives";
+    ExpectMirrorsMatch(storage);
+}
+
+TEST_F(StorageTest, AnItemWhoseStackIsGoneOnArrivalGoesToAnotherOrStaysLoose) {
+    Storage& storage = Shelf();
+    StackableItemRef wood = MakeItem("Wood");
     storage.Put(wood);
+    Item& moved = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
+    storage.Put(&moved, true, 0.25f);
+    world.destroy(&first->sceneObject());
+    world.tick(0.25f);
+    world.tick(0.0f);
+    EXPECT_EQ(second->Count(), 1) << "chosen anew on arrival";
+
+    for (int i = 0; i < 2; ++i) storage.Put(wood);  // the second stack is full now
+    ASSERT_EQ(second->Count(), 3);
+    Stack& third = MakeStack("Third", glm::vec3(4.0f, 0.0f, 0.0f), 1);
+    Storage& other = MakeStorage("Other", {&third});
     Item& lost = LooseItem(wood, glm::vec3(5.0f, 0.0f, 0.0f));
     Ref<SceneObject> lostObject(&lost.sceneObject());
-    storage.Put(&lost, true, 0.25f);
-    storage.Put(wood);  // the storage is full now
-    EXPECT_EQ(fullHooks, 1);
+    other.Put(&lost, true, 0.25f);
+    world.destroy(&third.sceneObject());
     log.clear();
     world.tick(0.25f);
     world.tick(0.0f);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot put Wood into the storage Shelf"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot put Wood into the storage Other"});
     ASSERT_TRUE(lostObject) << "kept loose rather than lost";
-    EXPECT_EQ(lostObject->transform().position(), glm::vec3(2.0f, 3.0f, 0.0f)) << "where it landed: the chosen top";
-    EXPECT_EQ(second->Count(), 3);
+    EXPECT_EQ(lostObject->transform().position(), glm::vec3(4.0f, 0.0f, 0.0f)) << "where it landed: the chosen top";
 }
