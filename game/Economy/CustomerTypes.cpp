@@ -3,12 +3,14 @@
 #include <string>
 
 #include "Economy/Customer.h"
+#include "Economy/CustomerOrder.h"
 #include "Economy/CustomerInteractablesManager.h"
 #include "Economy/CustomerSpawner.h"
 #include "Economy/DefaultCustomerInteractable.h"
 #include "Economy/Enemy.h"
 #include "Economy/IAUtils.h"
 #include "Economy/Item.h"
+#include "Economy/ShopCounter.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Life/LifeComponent.h"
 #include "GameFramework/EC/Presentation/AnimationComponent.h"
@@ -17,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace {
@@ -56,11 +59,46 @@ void RegisterWalkIns(engine::TypeRegistry& r) {
         });
 }
 
+void RegisterShop(engine::TypeRegistry& r) {
+    r.component<ShopCounter>("ShopCounter")
+        .field("storage", &ShopCounter::storage)
+        .field("serveInterval", &ShopCounter::serveInterval)
+        .validate([](const ShopCounter& c, engine::LoadContext& ctx) {
+            return CheckPositive(c.serveInterval, "serveInterval", "seconds", ctx);
+        });
+    r.component<CustomerOrder>("CustomerOrder")
+        .field("wantedItem", &CustomerOrder::wantedItem)
+        .field("minAmount", &CustomerOrder::minAmount)
+        .field("maxAmount", &CustomerOrder::maxAmount)
+        .field("leaveDelay", &CustomerOrder::leaveDelay)
+        .field("orderText", &CustomerOrder::orderText)
+        .field("onItemReceived", &CustomerOrder::onItemReceived)
+        .field("onOrderComplete", &CustomerOrder::onOrderComplete)
+        .validate([](const CustomerOrder& o, engine::LoadContext& ctx) {
+            if (!o.wantedItem) {
+                ctx.fieldPath = "wantedItem";
+                ctx.error("expected an item description");
+                return false;
+            }
+            if (o.minAmount < 1 || o.maxAmount < o.minAmount) {
+                ctx.fieldPath = o.minAmount < 1 ? "minAmount" : "maxAmount";
+                ctx.error("expected 1 <= minAmount <= maxAmount, found " + std::to_string(o.minAmount) + " and " +
+                          std::to_string(o.maxAmount));
+                return false;
+            }
+            if (o.leaveDelay >= 0.0f) return true;
+            ctx.fieldPath = "leaveDelay";
+            ctx.error("expected seconds >= 0, found " + std::to_string(o.leaveDelay));
+            return false;
+        });
+}
+
 }  // namespace
 
 void RegisterCustomerTypes(engine::TypeRegistry& r) {
     RegisterSpots(r);
     RegisterWalkIns(r);
+    RegisterShop(r);
     r.component<Enemy>("Enemy")
         .field("spawnPrefab", &Enemy::spawnPrefab)
         .field("spawnTransform", &Enemy::spawnTransform)
