@@ -6,6 +6,7 @@
 #include "Arena/SessionTypes.h"
 #include "Arena/UnlockTypes.h"
 #include "Economy/CustomerTypes.h"
+#include "Economy/EconomyProductionTypes.h"
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -45,6 +46,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
     RegisterCustomerTypes(registry);
+    RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);

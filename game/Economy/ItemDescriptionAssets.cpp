@@ -76,8 +76,10 @@ ItemDescriptionRef LoadItemDescription(std::string_view contentPath) {
     object.release();
     ItemDescriptionRef ref(desc);
     CheckMaterials(*ref, key);
-    Cache().emplace(key, ref);
-    return ref;
+    // A description's loose-item template names the description again, so the file may have
+    // been loaded (and cached) once more while this copy was being read: keep the first one
+    // cached, so every field naming the path holds one asset.
+    return Cache().emplace(key, ref).first->second;
 }
 
 void ClearItemDescriptionCache() { Cache().clear(); }
