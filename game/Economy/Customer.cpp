@@ -22,7 +22,7 @@ constexpr float kMinBubbleShow = 1.0f, kMaxBubbleShow = 3.0f;  // seconds a bubb
 }  // namespace
 
 void Customer::onCreate() {
-    customerInteractablesManager = world().findObjectOfType<CustomerInteractablesManager>();
+    customerInteractablesManager = world().findObjectOfType<CustomerInteractablesManager>(true);
     if (!customerInteractablesManager)
         engine::log::error("No CustomerInteractablesManager in the scene for the customer " + sceneObject().name() +
                            "! In Customer.");

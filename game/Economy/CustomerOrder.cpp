@@ -61,8 +61,8 @@ void CustomerOrder::ShowLabel() {
     engine::ui::UiText* text = orderText.get();
     if (!text) return;
     if (IsComplete()) {
-        text->setText("Thanks!");
+        text->setText(servedText);
         return;
     }
-    text->setText(std::to_string(Remaining()) + " x " + (wantedItem ? wantedItem->itemName : std::string("?")));
+    text->setText("x" + std::to_string(Remaining()));
 }

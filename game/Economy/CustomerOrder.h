@@ -5,9 +5,11 @@
 // level's player (IAUtils.SellItem). Served in full, the customer lingers leaveDelay seconds and
 // walks out. A customer at a spot without a counter just stays its usual time.
 //
-// The order label shows "<remaining> x <item name>" while waiting and "Thanks!" when served.
+// The order label shows "x<remaining>" while waiting (an icon beside it tells the kind) and
+// servedText when served.
 
 #include <cstdint>
+#include <string>
 
 #include "Economy/StackableItemDescription.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,7 @@ public:
     int32_t maxAmount = 3;  ///< items, >= minAmount
     float leaveDelay = 1.0f;  ///< seconds a served customer lingers, >= 0
     engine::Ref<engine::ui::UiText> orderText;  ///< the label; may be unset
+    std::string servedText = "Thanks!";         ///< the label once served
     engine::EventHook<> onItemReceived;  ///< after each item handed over and paid
     engine::EventHook<> onOrderComplete;  ///< once, when the last item is handed over
 

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 
 void CustomerSpawner::onCreate() {
-    customerInteractablesManager = world().findObjectOfType<CustomerInteractablesManager>();
+    customerInteractablesManager = world().findObjectOfType<CustomerInteractablesManager>(true);
     if (!customerInteractablesManager)
         engine::log::error("No CustomerInteractablesManager in the scene for " + sceneObject().name() + "! In CustomerSpawner.");
 }

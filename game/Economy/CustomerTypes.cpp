@@ -10,6 +10,7 @@
 #include "Economy/Enemy.h"
 #include "Economy/IAUtils.h"
 #include "Economy/Item.h"
+#include "Economy/ItemDescriptionAssets.h"
 #include "Economy/ShopCounter.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Life/LifeComponent.h"
@@ -72,6 +73,7 @@ void RegisterShop(engine::TypeRegistry& r) {
         .field("maxAmount", &CustomerOrder::maxAmount)
         .field("leaveDelay", &CustomerOrder::leaveDelay)
         .field("orderText", &CustomerOrder::orderText)
+        .field("servedText", &CustomerOrder::servedText)
         .field("onItemReceived", &CustomerOrder::onItemReceived)
         .field("onOrderComplete", &CustomerOrder::onOrderComplete)
         .validate([](const CustomerOrder& o, engine::LoadContext& ctx) {

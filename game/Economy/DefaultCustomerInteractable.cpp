@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 
 void DefaultCustomerInteractable::onCreate() {
-    customerInteractablesManager = world().findObjectOfType<CustomerInteractablesManager>();
+    // Objects of a scene are created in scene order: the manager may not have come up yet, so
+    // inactive objects are searched too (its lists exist from its construction).
+    customerInteractablesManager = world().findObjectOfType<CustomerInteractablesManager>(true);
     if (!customerInteractablesManager)
         engine::log::error("No CustomerInteractablesManager in the scene for the customer spot " + sceneObject().name() +
                            "! In DefaultCustomerInteractable.");
