@@ -24,6 +24,7 @@
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
 #include "Mechanics/MechanicTypes.h"
+#include "Mechanics/SequenceTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -48,6 +49,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterCustomerTypes(registry);
     RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
+    Mechanics::RegisterSequenceTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);

@@ -12,7 +12,6 @@
 #include "GameFramework/GameEvents.h"
 #include "GameFramework/Core/GameState.h"
 #include "GameFramework/LevelManager.h"
-#include "GameFramework/LevelPlanningManager.h"
 #include "GameFramework/SaveManager.h"
 #include "GameFramework/UI/UIManager.h"
 #include "GameFramework/UI/UITypes.h"
@@ -277,11 +276,6 @@ void RegisterShellTypes(engine::TypeRegistry& r) {
                   [](CameraManager& m, const engine::HookArgument& a) { m.CutToCamera(virtualCameraOf(a)); })
         .method("SetBlendOverride", &CameraManager::SetBlendOverride)
         .method("GameStart", &CameraManager::GameStart);
-
-    r.component<LevelPlanningManager>("LevelPlanningManager")
-        .fullName("GameFramework.LevelPlanningManager")
-        .field("onGameStart", &LevelPlanningManager::onGameStart)
-        .method("GameStart", &LevelPlanningManager::GameStart);
 
     UI::RegisterUITypes(r);
     RegisterShellWidgetTypes(r);

@@ -5,7 +5,7 @@
 #include "GameFramework/CameraManager.h"
 #include "GameFramework/Core/GameContext.h"
 #include "GameFramework/GameManager.h"
-#include "GameFramework/LevelPlanningManager.h"
+#include "GameFramework/ILevelPlanner.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/SaveManager.h"
 #include "GameFramework/Core/TypeNames.h"
@@ -25,11 +25,13 @@ namespace {
 
 /// The T of the active object tagged `tag`. Only a missing tagged object is reported (when
 /// `required`); an object without the component is an empty result without a message.
+/// `typeName` overrides the type's full name in the message (for a base found in place of the
+/// concrete class that designers know).
 template <class T>
-T* findByTag(engine::World& world, const char* tag, bool required) {
+T* findByTag(engine::World& world, const char* tag, bool required, const char* typeName = nullptr) {
     engine::SceneObject* object = world.findWithTag(tag);
     if (!object) {
-        if (required) engine::log::error(TypeFullName<T>() + " not found in Level!");
+        if (required) engine::log::error((typeName ? std::string(typeName) : TypeFullName<T>()) + " not found in Level!");
         return nullptr;
     }
     return object->getComponent<T>();
@@ -58,7 +60,7 @@ bool LevelManager::Init() {
     if (storePlayerControllerReference) playerController = findByTag<PlayerController>(w, "Player", false);
     musicManager = findByTag<MusicManager>(w, "MusicManager", false);
     if (storeLevelPlanningManagerReference)
-        levelPlanningManager = findByTag<LevelPlanningManager>(w, "LevelPlanner", true);
+        levelPlanningManager = findByTag<ILevelPlanner>(w, "LevelPlanner", true, "GameFramework.LevelPlanningManager");
     if (serializeLevelsPlayed) levelsPlayed() = handleIntSave("levelsPlayed", 0);
     if (serializeLevelbuildIndex) {
         const int32_t saved = handleIntSave("buildIdx", 1);
@@ -170,8 +172,8 @@ PlayerController* LevelManager::GetPlayerController() const {
     return nullptr;
 }
 
-LevelPlanningManager* LevelManager::LevelPlanner() const {
-    if (LevelPlanningManager* planner = levelPlanningManager.get()) return planner;
+ILevelPlanner* LevelManager::LevelPlanner() const {
+    if (ILevelPlanner* planner = levelPlanningManager.get()) return planner;
     if (storeLevelPlanningManagerReference)
         engine::log::error(
             "LevelPlanningManager not found! (variable is set to null). In get_LevelPlanningManager of LevelManager");

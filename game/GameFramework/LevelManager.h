@@ -23,7 +23,7 @@
 namespace GameFramework {
 
 class CameraManager;
-class LevelPlanningManager;
+class ILevelPlanner;
 class PlayerController;
 namespace UI {
 class UIManager;
@@ -62,7 +62,8 @@ public:
     engine::Ref<MusicManager> musicManager;
     /// The PlayerController on the object tagged "Player"; a tagged object without one is no player.
     engine::Ref<PlayerController> playerController;
-    engine::Ref<LevelPlanningManager> levelPlanningManager;
+    /// The planner on the object tagged "LevelPlanner" (Mechanics' LevelPlanningManager).
+    engine::Ref<ILevelPlanner> levelPlanningManager;
     engine::Ref<GameFramework::CameraManager> cameraManager;
     bool isLoadingAScene = false;
     bool isUnloadingAScene = false;
@@ -94,7 +95,7 @@ public:
     engine::SceneObject* Player() const;
     /// The PlayerController on the player's object (same error as Player() when there is none).
     PlayerController* GetPlayerController() const;
-    LevelPlanningManager* LevelPlanner() const;
+    ILevelPlanner* LevelPlanner() const;
     MusicManager* Music() const;
     void SetMusic(MusicManager* music);
     bool HasUI() const;

@@ -1,0 +1,12 @@
+#pragma once
+// Data bindings of the timeline facility: PlayableDirector, the TimelineClip base and the
+// engine's clip kinds (ActivationClip, CameraClip, AnimatorClip, AudioSourceClip).
+
+namespace engine {
+
+class TypeRegistry;
+
+/// Registers the director and the clips. Call once at start-up (again is harmless).
+void registerTimelineTypes(TypeRegistry& registry);
+
+}  // namespace engine
