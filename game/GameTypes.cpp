@@ -23,6 +23,7 @@
 #include "GameFramework/POI/POITypes.h"
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
+#include "Mechanics/CustomerQueueTypes.h"
 #include "Mechanics/MechanicTypes.h"
 #include "Mechanics/SequenceTypes.h"
 #include "Splines/SplineTypes.h"
@@ -50,6 +51,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     Mechanics::RegisterSequenceTypes(registry);
+    Mechanics::RegisterCustomerQueueTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);
