@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "GameFramework/EC/Core/Entity.h"
+#include "GameFramework/EC/Movement/MovementMath.h"
 #include "GameFramework/EC/Presentation/AudioComponent.h"
 #include "Mechanics/CustomerRequisition.h"
 #include "engine/animation/Animator.h"
@@ -12,17 +13,6 @@
 #include "engine/core/World.h"
 
 namespace Mechanics {
-
-namespace {
-
-/// Euler degrees as the scene's transforms apply them: Z, then X, then Y.
-glm::quat RotationOfEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-}  // namespace
 
 float NPC::AnimationWait(const engine::anim::Animator* anim) {
     return anim ? static_cast<float>(anim->playingClipCount(0)) : 1.0f;
@@ -83,7 +73,8 @@ void NPC::Turn(float dt) {
         timeTakenSoFarToRotate = 0.0f;
         progress = 1.0f;
     }
-    transform().setRotation(glm::slerp(RotationOfEuler(originalRotation), RotationOfEuler(goToRotation), progress));
+    using GameFramework::EC::MovementMath::FromEulerDegrees;
+    transform().setRotation(glm::slerp(FromEulerDegrees(originalRotation), FromEulerDegrees(goToRotation), progress));
     if (progress < 1.0f) return;
     if (rotateToOld) {
         rotateToOld = false;

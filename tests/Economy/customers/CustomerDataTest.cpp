@@ -20,6 +20,7 @@ protected:
     void TearDown() override {
         engine::Template::clearCache();
         env.reset();
+        CustomersWorld::TearDown();
     }
     std::unique_ptr<gametest::ArenaTestEnvironment> env;
 };

@@ -12,6 +12,9 @@
 #include "Economy/CustomerInteractablesManager.h"
 #include "Economy/CustomerSpawner.h"
 #include "Economy/DefaultCustomerInteractable.h"
+#include "GameFramework/GameManager.h"
+#include "GameFramework/LevelManager.h"
+#include "GameFramework/PlayerController.h"
 #include "GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -29,6 +32,29 @@ protected:
     void SetUp() override {
         RegisterAllTypes(engine::TypeRegistry::instance());
         manager = world.createObject("Customers").addComponent<CustomerInteractablesManager>();
+    }
+
+    void TearDown() override {
+        if (levelPlayer) GameFramework::GameManager::instance().reset();
+    }
+
+    /// The level's player (100 funds), found the way a running level finds it: through the game
+    /// manager's level manager. Objects left inactive: no level start-up.
+    GameFramework::PlayerController& LevelPlayer() {
+        engine::SceneObject& gmObject = world.createObject("GameManager");
+        gmObject.setActive(false);
+        auto* gm = gmObject.addComponent<GameFramework::GameManager>();
+        engine::SceneObject& levelObject = world.createObject("LevelManager");
+        levelObject.setActive(false);
+        auto* level = levelObject.addComponent<GameFramework::LevelManager>();
+        engine::SceneObject& player = world.createObject("Player");
+        player.setActive(false);
+        levelPlayer = player.addComponent<GameFramework::PlayerController>();
+        levelPlayer->playHapticsOnFundsChange = false;
+        GameFramework::GameManager::instance() = gm;
+        GameFramework::GameManager::SetLevel(level);
+        level->playerController = levelPlayer;
+        return *levelPlayer;
     }
 
     DefaultCustomerInteractable& Spot(const std::string& name, const glm::vec3& position) {
@@ -75,6 +101,7 @@ protected:
     engine::World world;
     engine::LogCapture log;
     CustomerInteractablesManager* manager = nullptr;
+    GameFramework::PlayerController* levelPlayer = nullptr;
 };
 
 }  // namespace customerstest

@@ -6,9 +6,6 @@
 #include "Economy/ItemDescription.h"
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameFramework/EC/Life/LifeComponent.h"
-#include "GameFramework/GameManager.h"
-#include "GameFramework/LevelManager.h"
-#include "GameFramework/PlayerController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -125,38 +122,21 @@ TEST_F(HitDummy, AHitWithoutACauserLeavesAMovableDummyWhereItIs) {
     EXPECT_EQ(dummy.transform().position(), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-TEST(SaleHelper, SellingAnItemPaysItsSellingPriceToTheLevelsPlayer) {
-    RegisterAllTypes(engine::TypeRegistry::instance());
-    engine::World world;
-    engine::LogCapture log;
+using SaleHelper = CustomersWorld;
+
+TEST_F(SaleHelper, SellingAnItemPaysItsSellingPriceToTheLevelsPlayer) {
     ItemDescription apple;
     apple.itemName = "Apple";
     apple.itemSellingPrice = 15;
     EXPECT_FALSE(IAUtils::SellItem(&apple)) << "no level manager";
 
-    // Objects left inactive: no level start-up, only the references a running level holds.
-    engine::SceneObject& gmObject = world.createObject("GameManager");
-    gmObject.setActive(false);
-    auto& gm = *gmObject.addComponent<GameFramework::GameManager>();
-    engine::SceneObject& levelObject = world.createObject("LevelManager");
-    levelObject.setActive(false);
-    auto& level = *levelObject.addComponent<GameFramework::LevelManager>();
-    engine::SceneObject& player = world.createObject("Player");
-    player.setActive(false);
-    auto& controller = *player.addComponent<GameFramework::PlayerController>();
-    controller.playHapticsOnFundsChange = false;
-    GameFramework::GameManager::instance() = &gm;
-    GameFramework::GameManager::SetLevel(&level);
-    level.playerController = &controller;
-
+    GameFramework::PlayerController& controller = LevelPlayer();
     EXPECT_TRUE(IAUtils::SellItem(&apple));
     EXPECT_EQ(controller.Funds(), 115);
     apple.itemSellingPrice = 0;
     EXPECT_FALSE(IAUtils::SellItem(&apple)) << "a free item pays nothing";
     EXPECT_FALSE(IAUtils::SellItem(nullptr));
     EXPECT_EQ(controller.Funds(), 115);
-    EXPECT_EQ(log.texts(engine::LogLevel::Error),
-              (std::vector<std::string>{"Cannot sell Apple as there is no level manager! In IAUtils.",
-                                        "Cannot sell an invalid item! In IAUtils."}));
-    GameFramework::GameManager::instance().reset();
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot sell Apple as there is no level manager! In IAUtils.",
+                                                  "Cannot sell an invalid item! In IAUtils."}));
 }

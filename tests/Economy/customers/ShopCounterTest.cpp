@@ -5,9 +5,6 @@
 #include "Economy/ShopCounter.h"
 #include "Economy/Stack.h"
 #include "Economy/Storage.h"
-#include "GameFramework/GameManager.h"
-#include "GameFramework/LevelManager.h"
-#include "GameFramework/PlayerController.h"
 
 using customerstest::CustomersWorld;
 using customerstest::kFrame;
@@ -21,20 +18,7 @@ protected:
         apple = std::make_shared<StackableItemDescription>();
         apple->itemName = "Apple";
         apple->itemSellingPrice = 7;
-        // The level's player, found the way a running level finds it (inactive: no start-up).
-        engine::SceneObject& gmObject = world.createObject("GameManager");
-        gmObject.setActive(false);
-        auto* gm = gmObject.addComponent<GameFramework::GameManager>();
-        engine::SceneObject& levelObject = world.createObject("LevelManager");
-        levelObject.setActive(false);
-        auto* level = levelObject.addComponent<GameFramework::LevelManager>();
-        engine::SceneObject& player = world.createObject("Player");
-        player.setActive(false);
-        controller = player.addComponent<GameFramework::PlayerController>();
-        controller->playHapticsOnFundsChange = false;
-        GameFramework::GameManager::instance() = gm;
-        GameFramework::GameManager::SetLevel(level);
-        level->playerController = controller;
+        controller = &LevelPlayer();
 
         engine::SceneObject& counterObject = world.createObject("Counter");
         counterObject.setActive(false);
@@ -46,8 +30,6 @@ protected:
         counter->storage = goods;
         counterObject.setActive(true);
     }
-    void TearDown() override { GameFramework::GameManager::instance().reset(); }
-
     /// A customer at its own spot along the counter, wanting exactly `amount` apples.
     CustomerOrder& Buyer(const std::string& name, float x, int amount) {
         engine::SceneObject& spot = world.createObject(name + " Spot", &counter->transform());
