@@ -2,8 +2,8 @@
 // What a production building makes from what: the raw goods one product unit consumes and the
 // product. A plain record in designer data:
 //
-//   "productionBlueprint": {"itemsConsumed": [{"itemDesc": "templates/economy/items/log.json", "amount": 2}],
-//                           "itemProduced": "templates/economy/items/plank.json"}
+//   "productionBlueprint": {"itemsConsumed": [{"itemDesc": "items/log.json", "amount": 2}],
+//                           "itemProduced": "items/plank.json"}
 
 #include <cstdint>
 #include <vector>

@@ -74,11 +74,11 @@ bool Stack::IsLive(const Reservation& reservation) const {
     return item && !item->IsConsumed() && !item->isDestroyRequested() && !item->sceneObject().isDestroyRequested();
 }
 
-bool Stack::Reserve(const ::Item& item) {
+bool Stack::Reserve(::Item& item) {
     if (IsReservedFor(item)) return true;
     std::erase_if(reservations, [this](const Reservation& r) { return !IsLive(r); });
     if (!item.itemDesc || !CanPush(item.itemDesc.get()) || !HasSpace()) return false;
-    reservations.push_back({engine::Ref<::Item>(const_cast<::Item*>(&item)), item.itemDesc->itemStackSize});
+    reservations.push_back({engine::Ref<::Item>(&item), item.itemDesc->itemStackSize});
     return true;
 }
 

@@ -88,7 +88,7 @@ public:
     // `::Item` names the loose-item component; `Item(index)` below is the indexer.
     /// Holds the next free place for `item`, which is on its way here; false (nothing held)
     /// when the stack refuses its kind or has no free place. Holding it twice holds one place.
-    bool Reserve(const ::Item& item);
+    bool Reserve(::Item& item);
     /// Frees the place held for `item`, if any (its arrival, or a change of plan).
     void ReleaseReservation(const ::Item& item);
     bool IsReservedFor(const ::Item& item) const;

@@ -47,7 +47,7 @@ TEST_F(CustomerData, TheShippedShopTemplatesLoadAndACustomerComesWithItsOrder) {
 }
 
 TEST_F(CustomerData, OutOfRangeSettingsAreRefusedByFileObjectAndField) {
-    const std::string apple = R"("wantedItem": "templates/economy/items/apple.json")";
+    const std::string apple = R"("wantedItem": "items/apple.json")";
     struct Case {
         std::string component;  // as written in data
         std::string error;      // after "bad.json: /Bad:"

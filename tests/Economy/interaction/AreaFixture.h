@@ -19,12 +19,13 @@
 
 namespace areatest {
 
-class AreaWorld : public stackstest::StacksWorld {
+class AreaWorld : public stackstest::ContentStacksWorld {
 protected:
     static constexpr float kStep = 1.0f / 16.0f;
 
+    AreaWorld() : ContentStacksWorld(HAT_CONTENT_DIR) {}
     void SetUp() override {
-        StacksWorld::SetUp();
+        ContentStacksWorld::SetUp();
         engine::SceneObject& gmObject = world.createObject("GameManager");
         gmObject.setActive(false);
         auto* gm = gmObject.addComponent<GameFramework::GameManager>();

@@ -1,6 +1,8 @@
 // Unlockable areas: requirements counted down by deliveries, the unlock on exactly the last one,
 // the requirement entries, and the money drain from the level player's funds.
 
+#include "Economy/ItemDescriptionAssets.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
@@ -155,4 +157,37 @@ TEST_F(AreaTest, TheDrainLeavesTheDepositAndNeverRaisesWhatIsMissing) {
         world.destroy(&area.sceneObject());
         world.tick(0.0f);
     }
+}
+
+TEST_F(AreaTest, TheShippedPlotOpensOnceItsMoneyAndPlanksAreIn) {
+    auto tmpl = Template::load("templates/economy/area.json");
+    ASSERT_TRUE(tmpl);
+    SceneObject* plot = world.instantiate(*tmpl);
+    ASSERT_NE(plot, nullptr);
+    SceneObject& lock = plot->transform().find("Lock")->sceneObject();
+    auto* area = lock.getComponent<Area>();
+    auto* spot = lock.getComponent<UserInteractionHandler>();
+    ASSERT_TRUE(area && spot);
+    auto shippedPlank = std::dynamic_pointer_cast<StackableItemDescription>(
+        LoadItemDescription("items/plank.json"));
+    const int money = area->RemainingAmount(area->moneyDesc.get());
+    const int planks = area->RemainingAmount(shippedPlank.get());
+    EXPECT_GT(money, 0);
+    EXPECT_GT(planks, 0);
+    for (int i = 0; i < planks + 1; ++i) back->Push(shippedPlank);
+    controller->funds = money + 20;
+    SceneObject& unlocked = plot->transform().find("Unlocked")->sceneObject();
+    EXPECT_FALSE(unlocked.activeSelf());
+
+    spot->onTriggerEnter(*collider);
+    const int interval = static_cast<int>(spot->interactionTime / kStep);
+    Run(interval + static_cast<int>(money / 15) + 1);  // the drain at 15 a frame
+    EXPECT_EQ(controller->Funds(), 20);
+    Run(interval * planks);
+    EXPECT_FALSE(area->IsLocked());
+    EXPECT_TRUE(unlocked.activeSelf());
+    EXPECT_FALSE(plot->transform().find("Fence")->sceneObject().activeSelf());
+    EXPECT_FALSE(lock.activeSelf());
+    EXPECT_EQ(back->Count(), 1) << "one plank more than needed stays on the back";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

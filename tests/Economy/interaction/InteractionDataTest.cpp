@@ -11,19 +11,9 @@ using stackstest::StacksWorld;
 
 namespace {
 
-class InteractionDataTest : public StacksWorld {
+class InteractionDataTest : public stackstest::ContentStacksWorld {
 protected:
-    void SetUp() override {
-        StacksWorld::SetUp();
-        previousRoot = contentRoot();
-        setContentRoot(HAT_CONTENT_DIR);
-    }
-    void TearDown() override {
-        Template::clearCache();
-        setContentRoot(previousRoot);
-        StacksWorld::TearDown();
-    }
-    std::string previousRoot;
+    InteractionDataTest() : ContentStacksWorld(HAT_CONTENT_DIR) {}
 };
 
 }  // namespace
@@ -35,8 +25,8 @@ TEST_F(InteractionDataTest, BrokenAreaAndSpotDataIsRefusedWithItsPlace) {
         const char* expected;
     } cases[] = {
         {"repeated requirement",
-         R"({"type": "Area", "itemsRequiredToUnlock": [{"itemDesc": "templates/economy/items/plank.json", "amount": 1},
-                                                       {"itemDesc": "templates/economy/items/plank.json", "amount": 2}]})",
+         R"({"type": "Area", "itemsRequiredToUnlock": [{"itemDesc": "items/plank.json", "amount": 1},
+                                                       {"itemDesc": "items/plank.json", "amount": 2}]})",
          "itemsRequiredToUnlock: expected each item description at most once"},
         {"negative interval", R"({"type": "UserInteractionHandler", "interactionTime": -1})",
          "interactionTime: expected seconds >= 0"},

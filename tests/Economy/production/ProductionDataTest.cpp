@@ -3,6 +3,8 @@
 
 #include "Economy/BuildingCanvas.h"
 #include "Economy/Item.h"
+#include "Economy/UserInteractionHandler.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/UiImage.h"
 
 #include "ProductionFixture.h"
@@ -28,7 +30,7 @@ TEST_F(ProductionDataTest, AGoodsLooseItemTemplateNamesTheSameAssetAsItsDescript
     SceneObject* loose = world.instantiate(*log_->itemPrefab);
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(loose->getComponent<Item>()->itemDesc, log_) << "one asset per file, though each names the other";
-    EXPECT_EQ(LoadItemDescription("templates/economy/items/log.json"), log_);
+    EXPECT_EQ(LoadItemDescription("items/log.json"), log_);
 }
 
 TEST_F(ProductionDataTest, TheSawmillTurnsLogsIntoPlanksAndShowsItsBatch) {
@@ -67,4 +69,35 @@ TEST_F(ProductionDataTest, TheSawmillTurnsLogsIntoPlanksAndShowsItsBatch) {
     EXPECT_EQ(Count(*output, plank), 2);
     EXPECT_EQ(Count(*input, log_), 0);
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ProductionDataTest, ACarrierDropsLogsAtTheSawmillAndCollectsItsPlanks) {
+    auto mill = Template::load("templates/economy/sawmill.json");
+    auto carrierTemplate = Template::load("templates/economy/carrier.json");
+    ASSERT_TRUE(mill && carrierTemplate);
+    SceneObject* sawmill = world.instantiate(*mill);
+    SceneObject* carrier = world.instantiate(*carrierTemplate);
+    ASSERT_TRUE(sawmill && carrier);
+    Stack* back = Child(*carrier, "Back").getComponent<Stack>();
+    auto* body = carrier->getComponent<Collider>();
+    for (int i = 0; i < 3; ++i) back->Push(log_);
+    auto* drop = Child(*sawmill, "LogDrop").getComponent<UserInteractionHandler>();
+    auto* pickup = Child(*sawmill, "PlankPickup").getComponent<UserInteractionHandler>();
+    auto* output = Child(*sawmill, "OutputShelf").getComponent<Storage>();
+    sawmill->getComponent<ProductionBuilding>()->GameStart();
+    world.tick(kStep);
+
+    drop->onTriggerEnter(*body);
+    Run(static_cast<int>(3 * drop->interactionTime / kStep));
+    drop->onTriggerExit(*body);
+    EXPECT_TRUE(back->Empty()) << "all three logs dropped";
+    const float batch = sawmill->getComponent<ProductionBuilding>()->unitProductionTime;
+    Run(static_cast<int>(3 * (batch + kStep) / kStep) + 16);
+    EXPECT_EQ(Count(*output, plank), 3);
+
+    pickup->onTriggerEnter(*body);
+    Run(static_cast<int>(3 * pickup->interactionTime / kStep));
+    EXPECT_EQ(back->GetCountOfItem(plank.get()), 3);
+    EXPECT_EQ(Count(*output, plank), 0);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

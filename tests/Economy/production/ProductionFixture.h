@@ -6,30 +6,21 @@
 
 #include "Economy/ItemDescriptionAssets.h"
 #include "Economy/ProductionBuilding.h"
-#include "engine/core/ContentPaths.h"
-#include "engine/core/Template.h"
 #include "tests/Economy/stacks/StacksFixture.h"
 
 namespace productiontest {
 
-class ProductionWorld : public stackstest::StacksWorld {
+class ProductionWorld : public stackstest::ContentStacksWorld {
 protected:
     static constexpr float kStep = 1.0f / 16.0f;  // exact in binary: 16 steps make a second
 
+    ProductionWorld() : ContentStacksWorld(HAT_CONTENT_DIR) {}
     void SetUp() override {
-        StacksWorld::SetUp();
-        previousRoot = engine::contentRoot();
-        engine::setContentRoot(HAT_CONTENT_DIR);
-        log_ = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("templates/economy/items/log.json"));
-        plank = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("templates/economy/items/plank.json"));
+        ContentStacksWorld::SetUp();
+        log_ = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("items/log.json"));
+        plank = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("items/plank.json"));
         ASSERT_TRUE(log_ && plank);
     }
-    void TearDown() override {
-        engine::Template::clearCache();
-        engine::setContentRoot(previousRoot);
-        StacksWorld::TearDown();
-    }
-
     /// A storage of one stack holding `items` logs, `limit` places.
     Storage& Shelf(const char* name, int limit, int logs = 0) {
         Stack& stack = MakeStack(name, glm::vec3(0.0f), limit);
@@ -73,7 +64,6 @@ protected:
     }
 
     StackableItemRef log_, plank;
-    std::string previousRoot;
 };
 
 }  // namespace productiontest

@@ -131,7 +131,7 @@ TEST_F(ShopDemo, HandOversLoseAndDuplicateNothingWhenArmsOrShelvesAreFullOrEmpty
     Door().StopSpawning();
     Orchard().StopProduction();
     // The scene's own apple: descriptions are shared by path.
-    const auto apple = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("templates/economy/items/apple.json"));
+    const auto apple = std::dynamic_pointer_cast<StackableItemDescription>(LoadItemDescription("items/apple.json"));
     ASSERT_TRUE(apple);
 
     struct Case {

@@ -2,7 +2,6 @@
 // its "Carrying" state from the stack that its `stack` field names.
 
 #include "GameFramework/IdleArcadeController.h"
-#include "engine/core/ContentPaths.h"
 #include "engine/core/Template.h"
 
 #include "StacksFixture.h"
@@ -13,21 +12,33 @@ using stackstest::StacksWorld;
 
 namespace {
 
-class CarryStackTest : public StacksWorld {
+class CarryStackTest : public stackstest::ContentStacksWorld {
 protected:
-    void SetUp() override {
-        StacksWorld::SetUp();
-        previousRoot = contentRoot();
-        setContentRoot(HAT_TEST_DATA_DIR);
-    }
-    void TearDown() override {
-        setContentRoot(previousRoot);
-        StacksWorld::TearDown();
-    }
-    std::string previousRoot;
+    CarryStackTest() : ContentStacksWorld(HAT_CONTENT_DIR) {}
 };
 
 }  // namespace
+
+TEST_F(CarryStackTest, TheShippedCarrierCarriesWhileItsBackStackHoldsItems) {
+    auto tmpl = Template::load("templates/economy/carrier.json");
+    ASSERT_TRUE(tmpl);
+    SceneObject* carrier = world.instantiate(*tmpl);
+    ASSERT_NE(carrier, nullptr);
+    auto* controller = carrier->getComponent<GameFramework::IdleArcadeController>();
+    ASSERT_NE(controller, nullptr);
+    Stack* back = carrier->transform().find("Back")->sceneObject().getComponent<Stack>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(carrier->compareTag("Player")) << "loose items and hand-over spots look for the tag";
+    world.tick(1.0f / 60.0f);
+    EXPECT_FALSE(controller->IsCarrying());
+    for (int i = 0; i < back->StackLimit(); ++i) back->Push(MakeItem("Plank"));
+    world.tick(1.0f / 60.0f);
+    EXPECT_TRUE(controller->IsCarrying());
+    back->Clear();
+    world.tick(1.0f / 60.0f);
+    EXPECT_FALSE(controller->IsCarrying());
+    EXPECT_TRUE(Errors().empty());
+}
 
 TEST_F(CarryStackTest, APlayerBuiltFromDataCarriesWhileItsBackStackHoldsItems) {
     auto tmpl = Template::fromText(R"({"name": "Player", "tag": "Player", "components": [

@@ -10,18 +10,9 @@ using stackstest::StacksWorld;
 
 namespace {
 
-class StackDataTest : public StacksWorld {
+class StackDataTest : public stackstest::ContentStacksWorld {
 protected:
-    void SetUp() override {
-        StacksWorld::SetUp();
-        previousRoot = contentRoot();
-        setContentRoot(HAT_TEST_DATA_DIR);
-    }
-    void TearDown() override {
-        setContentRoot(previousRoot);
-        StacksWorld::TearDown();
-    }
-    std::string previousRoot;
+    StackDataTest() : ContentStacksWorld(HAT_TEST_DATA_DIR) {}
 };
 
 }  // namespace

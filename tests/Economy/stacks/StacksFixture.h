@@ -11,7 +11,9 @@
 #include "Economy/ItemDescriptionAssets.h"
 #include "Economy/Stack.h"
 #include "Economy/Storage.h"
+#include "engine/core/ContentPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "GameFramework/GameManager.h"
@@ -75,6 +77,26 @@ protected:
 
     engine::World world;
     engine::LogCapture log;
+};
+
+/// A StacksWorld that reads designer data from the content folder `root` for its test, then
+/// forgets the templates it loaded and gives the previous folder back.
+class ContentStacksWorld : public StacksWorld {
+protected:
+    explicit ContentStacksWorld(std::string root) : root_(std::move(root)) {}
+    void SetUp() override {
+        StacksWorld::SetUp();
+        previousRoot_ = engine::contentRoot();
+        engine::setContentRoot(root_);
+    }
+    void TearDown() override {
+        engine::Template::clearCache();
+        engine::setContentRoot(previousRoot_);
+        StacksWorld::TearDown();
+    }
+
+private:
+    std::string root_, previousRoot_;
 };
 
 }  // namespace stackstest
