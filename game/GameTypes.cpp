@@ -26,6 +26,7 @@
 #include "Mechanics/CustomerQueueTypes.h"
 #include "Mechanics/MechanicTypes.h"
 #include "Mechanics/SequenceTypes.h"
+#include "Mechanics/StoryTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     Mechanics::RegisterMechanicTypes(registry);
     Mechanics::RegisterSequenceTypes(registry);
     Mechanics::RegisterCustomerQueueTypes(registry);
+    Mechanics::RegisterStoryTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);
     GameFramework::ClickerModule::RegisterClickerTypes(registry);
     RegisterHatTypes(registry);

@@ -19,8 +19,14 @@ void PlayableDirector::onStart() {
 }
 
 void PlayableDirector::onDisable() {
-    // A director switched off mid-playback ends it, as its clips can no longer be driven.
-    if (state_ != PlayState::Stopped) Stop();
+    // A director switched off mid-playback ends it, as its clips can no longer be driven. A
+    // world tearing down tells nobody: its listeners are going too.
+    if (state_ == PlayState::Stopped) return;
+    if (world().isShuttingDown()) {
+        state_ = PlayState::Stopped;
+        return;
+    }
+    Stop();
 }
 
 void PlayableDirector::Play() {

@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiVerticalLayout.h"
 
 namespace engine::ui {
 
@@ -36,6 +37,10 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("followOrientation", &Canvas::followOrientation)
         .field("scaleFactor", &Canvas::scaleFactor);
+
+    registry.component<UiVerticalLayout>("UiVerticalLayout")
+        .field("spacing", &UiVerticalLayout::spacing)
+        .field("padding", &UiVerticalLayout::padding);
 
     registry.component<UiLandscapeRect>("UiLandscapeRect")
         .field("anchorMin", &UiLandscapeRect::anchorMin)

@@ -28,6 +28,8 @@ void UISequence::onCreate() {
 
 void UISequence::onDestroy() { Unsubscribe(); }
 
+OptionsPanel* UISequence::ActivePanel() const { return optionsPanel.get(); }
+
 GameFramework::PlayerController* UISequence::Player() {
     // Found again when the player came into the scene after this sequence.
     if (!playerController) playerController = FindPlayerController(world());

@@ -80,7 +80,7 @@ public:
     void SetSequenceCompleteButtonPresent(bool value) { sequenceCompleteButtonPresent = value; }
     int32_t OptionChooseCount() const { return optionChooseCount; }
     int32_t PreviousOptionIdx() const { return previousOptionIdx; }
-    OptionsPanel* ActivePanel() const { return optionsPanel.get(); }
+    OptionsPanel* ActivePanel() const;
     /// How many records this sequence listens to now.
     size_t SubscribedRecordCount() const { return subscriptions.size(); }
 

@@ -38,6 +38,13 @@ TEST_F(Planner, TwoSucceedingSequencesRunAfterTheirWaitsAndWinTheGame) {
     EXPECT_TRUE(endedAs(true));
 }
 
+TEST_F(Planner, TheGameStartReachesThePlannerThroughTheLevelsBroadcast) {
+    ScriptedSequence& first = sequence("First");
+    queue({{&first, 0.0f}});
+    GameFramework::GameManager::StartGame();
+    EXPECT_EQ(first.starts, 1);
+}
+
 TEST_F(Planner, AFailedSequenceLosesTheGameWithoutWaiting) {
     ScriptedSequence& first = sequence("First");
     ScriptedSequence& second = sequence("Second");
