@@ -10,8 +10,10 @@
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "GameFramework/ClickerModule/ClickerInputTypes.h"
 #include "GameFramework/ClickerModule/ClickerTypes.h"
 #include "GameFramework/EC/Fighting/FightingAndPropTypes.h"
+#include "GameFramework/EC/IK/IKTypes.h"
 #include "GameFramework/FighterFramer.h"
 #include "GameFramework/EC/Life/LifeAndPresentationTypes.h"
 #include "GameFramework/EC/Movement/MovementTypes.h"
@@ -27,6 +29,7 @@
 #include "Mechanics/MechanicTypes.h"
 #include "Mechanics/SequenceTypes.h"
 #include "Mechanics/StoryTypes.h"
+#include "Splines/SplineInputTypes.h"
 #include "Splines/SplineTypes.h"
 #include "Widgets/HudTypes.h"
 #include "Widgets/ShopTypes.h"
@@ -37,6 +40,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::RegisterEntityTypes(registry);
     GameFramework::EC::RegisterLifeAndPresentationTypes(registry);
     GameFramework::EC::RegisterMovementTypes(registry);
+    GameFramework::EC::RegisterIKTypes(registry);
     Splines::RegisterSplineTypes(registry);
     GameFramework::EC::RegisterFightingAndPropTypes(registry);
     GameFramework::POI::RegisterPOITypes(registry);
@@ -46,6 +50,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::UI::registerScreenSoundTypes(registry);
     GameFramework::RegisterPlayerTypes(registry);
     GameFramework::InputFramework::RegisterInputTypes(registry);
+    Splines::RegisterSplineInputTypes(registry);
+    GameFramework::ClickerModule::RegisterClickerInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
     RegisterCustomerTypes(registry);

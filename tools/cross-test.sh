@@ -52,6 +52,9 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 # Software GL without a code generator: the default one's generated code does not survive the
 # emulator (the GL tests crash); the plain one draws the same pictures, slower.
 export GALLIUM_DRIVER="${GALLIUM_DRIVER:-softpipe}"
+# That plain software GL, emulated, fills a 540 x 960 frame in about five seconds: the window
+# tests draw quarter-size windows here (their mouse positions scale with the window).
+export HAT_TEST_WINDOW_SCALE="${HAT_TEST_WINDOW_SCALE:-0.25}"
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 900 || status=$?
 end=$(date +%s)

@@ -23,6 +23,15 @@ public:
         return false;
     }
 
+    /// The mesh's blend shapes in index order, for callers that address them by position
+    /// (input that drives one shape's weight). A receiver without blend shapes has none.
+    virtual int blendShapeCount() const { return 0; }
+    /// The name of shape `index` (0..blendShapeCount()-1); empty outside that range.
+    virtual std::string_view blendShapeName(int index) const {
+        (void)index;
+        return {};
+    }
+
     /// Current values, read once when the animator binds, as the rest pose that properties
     /// return to when no playing clip animates them. False: the rest value is 0.
     virtual bool animatedFloat(std::string_view name, float& out) const {

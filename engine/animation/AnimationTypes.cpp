@@ -12,12 +12,22 @@ namespace engine {
 void registerAnimationTypes(TypeRegistry& registry) {
     using anim::Animator;
     using Kind = HookArgumentKind;
+    registry.enumeration<anim::HumanoidBone>(
+        "HumanoidBone", {{"Hips", 0}, {"Head", 1}, {"LeftUpperArm", 2}, {"LeftLowerArm", 3}, {"LeftHand", 4},
+                         {"RightUpperArm", 5}, {"RightLowerArm", 6}, {"RightHand", 7}, {"LeftUpperLeg", 8},
+                         {"LeftLowerLeg", 9}, {"LeftFoot", 10}, {"RightUpperLeg", 11}, {"RightLowerLeg", 12},
+                         {"RightFoot", 13}});
+    registry.record<anim::HumanoidBoneBinding>("HumanoidBoneBinding")
+        .field("bone", &anim::HumanoidBoneBinding::bone)
+        .field("path", &anim::HumanoidBoneBinding::path);
     auto name = [](const HookArgument& a) { return detail::argumentAs<std::string_view>(a); };
     registry.component<Animator>("Animator")
         .field("controller", &Animator::controllerName_)
         .field("applyRootMotion", &Animator::applyRootMotion_)
         .field("speed", &Animator::speed_)
         .field("unscaledTime", &Animator::unscaledTime_)
+        .field("humanoidBones", &Animator::humanoidBones_)
+        .field("ikPass", &Animator::ikPass_)
         .method("SetTrigger", &Animator::setTrigger)
         .method("ResetTrigger", &Animator::resetTrigger)
         .methodFn("SetBoolTrue", Kind::String, [name](Animator& a, const HookArgument& arg) { a.setBool(name(arg), true); })

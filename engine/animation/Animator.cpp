@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatedPropertyReceiver.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/IKPassReceiver.h"
 #include "engine/animation/RootMotionReceiver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -44,6 +45,7 @@ AnimationSystem& Animator::system() {
 void Animator::onCreate() {
     system();
     if (!controllerName_.empty() && !runtime_.controller()) setController(controllerName_);
+    if (!humanoidBones_.empty()) ik_.bind(transform(), humanoidBones_, sceneObject().path());
 }
 
 void Animator::onEnable() { system().add(*this); }
@@ -72,8 +74,15 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::rebind() {
+    ik_.restore();  // the rest pose is read from the bones: not from an IK-bent one
     bindings_.clear();
     runtime_.rebind(this);
+    if (!humanoidBones_.empty()) ik_.bind(transform(), humanoidBones_, sceneObject().path());
+}
+
+void Animator::setHumanoidBones(std::vector<HumanoidBoneBinding> bones) {
+    humanoidBones_ = std::move(bones);
+    ik_.bind(transform(), humanoidBones_, sceneObject().path());
 }
 
 int Animator::resolve(std::string_view path, PropertyKind kind, std::string_view name) {
@@ -150,10 +159,24 @@ bool Animator::read(int handle, AnimatedValue& out) {
 // ---------------------------------------------------------------- update
 
 void Animator::step(float dt) {
+    ik_.restore();
     runtime_.setSpeed(speed_);
     runtime_.setRootMotion(applyRootMotion_);
     runtime_.update(dt);
     if (applyRootMotion_ && runtime_.controller()) moveByRootMotion(dt);
+    if (ikPass_ && ik_.hasBones()) runIKPass();
+}
+
+void Animator::runIKPass() {
+    ik_.begin();
+    // Indexing, as for events: a receiver may add a component to this object.
+    SceneObject& object = sceneObject();
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (c->isDestroyRequested() || !c->enabled()) continue;
+        if (auto* receiver = dynamic_cast<IKPassReceiver*>(c)) receiver->onAnimatorIK(*this, 0);
+    }
+    ik_.solve();
 }
 
 void Animator::moveByRootMotion(float dt) {

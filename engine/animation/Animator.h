@@ -11,6 +11,12 @@
 // object is first active (its creation); a name the library lacks is logged as an error and
 // leaves the animator inert until setController is given one it has.
 //
+// Inverse kinematics: with "humanoidBones" mapping the rig's bones (bound at creation and on
+// rebind()) and "ikPass" on, every update ends with an IK pass: the IKPassReceiver components
+// of this object set goals (hands and feet to positions and rotations, elbow and knee hints,
+// a look-at for the head, the hips' pose) and the two-bone solves pull the limbs there. The
+// pass never accumulates; see IKPass.
+//
 // The AnimationSystem of the world advances every enabled animator on an active object once a
 // frame, after the components' onFrame, by the scaled frame time (or the unscaled one with
 // `unscaledTime`). Inactive or disabled animators hold their pose and playback time.
@@ -28,6 +34,8 @@
 
 #include "engine/animation/AnimationTarget.h"
 #include "engine/animation/AnimatorRuntime.h"
+#include "engine/animation/HumanoidBone.h"
+#include "engine/animation/IKPass.h"
 #include "engine/core/Component.h"
 #include "engine/core/HookArgument.h"
 #include "engine/core/ObjectId.h"
@@ -124,6 +132,38 @@ public:
     /// Root motion of the last update, in this object's frame at the start of that update.
     const RootMotionDelta& rootMotionDelta() const { return runtime_.rootMotionDelta(); }
 
+    // ---- inverse kinematics (humanoid rigs; weights 0..1)
+
+    /// Maps the humanoid bones (replacing the data's map) and binds them at once.
+    void setHumanoidBones(std::vector<HumanoidBoneBinding> bones);
+    const std::vector<HumanoidBoneBinding>& humanoidBones() const { return humanoidBones_; }
+    /// The object playing `bone`; null when the rig does not map it.
+    Transform* boneTransform(HumanoidBone bone) const { return ik_.bone(bone); }
+    void setIKPass(bool on) { ikPass_ = on; }
+    bool ikPass() const { return ikPass_; }
+
+    /// Goals, valid during the pass (IKPassReceiver::onAnimatorIK); positions in world metres,
+    /// rotations in world space. They read 0 again when the next pass begins.
+    void setIKPosition(AvatarIKGoal goal, const glm::vec3& position) { ik_.goal(goal).position = position; }
+    void setIKRotation(AvatarIKGoal goal, const glm::quat& rotation) { ik_.goal(goal).rotation = rotation; }
+    void setIKPositionWeight(AvatarIKGoal goal, float weight) { ik_.goal(goal).positionWeight = weight; }
+    void setIKRotationWeight(AvatarIKGoal goal, float weight) { ik_.goal(goal).rotationWeight = weight; }
+    const glm::vec3& getIKPosition(AvatarIKGoal goal) const { return ik_.goal(goal).position; }
+    const glm::quat& getIKRotation(AvatarIKGoal goal) const { return ik_.goal(goal).rotation; }
+    float getIKPositionWeight(AvatarIKGoal goal) const { return ik_.goal(goal).positionWeight; }
+    float getIKRotationWeight(AvatarIKGoal goal) const { return ik_.goal(goal).rotationWeight; }
+    void setIKHintPosition(AvatarIKHint hint, const glm::vec3& position) { ik_.hint(hint).position = position; }
+    void setIKHintPositionWeight(AvatarIKHint hint, float weight) { ik_.hint(hint).weight = weight; }
+    const glm::vec3& getIKHintPosition(AvatarIKHint hint) const { return ik_.hint(hint).position; }
+    float getIKHintPositionWeight(AvatarIKHint hint) const { return ik_.hint(hint).weight; }
+    void setLookAtPosition(const glm::vec3& position) { ik_.setLookAt(position); }
+    void setLookAtWeight(float weight) { ik_.setLookAtWeight(weight); }
+    float lookAtWeight() const { return ik_.lookAtWeight(); }
+    void setBodyPosition(const glm::vec3& position) { ik_.setBodyPosition(position); }
+    void setBodyRotation(const glm::quat& rotation) { ik_.setBodyRotation(rotation); }
+    glm::vec3 bodyPosition() const { return ik_.bodyPosition(); }
+    glm::quat bodyRotation() const { return ik_.bodyRotation(); }
+
     /// The runtime behind this component (for ParameterSnapshot and tools).
     AnimatorRuntime& runtime() { return runtime_; }
     const AnimatorRuntime& runtime() const { return runtime_; }
@@ -150,11 +190,13 @@ private:
     void step(float dt);
     void deliverEvent(const FiredAnimationEvent& fired);
     void moveByRootMotion(float dt);
+    void runIKPass();
     AnimationSystem& system();
     SceneObject* boundObject(const Binding& b) const;
     AnimatedPropertyReceiver* boundReceiver(const Binding& b) const;
 
     AnimatorRuntime runtime_;
+    IKPass ik_;
     std::vector<Binding> bindings_;
     HookArgument eventArgument_;  // reused so string arguments keep their storage
     AnimationSystem* system_ = nullptr;  // the world's; it outlives every component
@@ -165,6 +207,8 @@ private:
     float speed_ = 1.0f;
     bool applyRootMotion_ = false;
     bool unscaledTime_ = false;
+    std::vector<HumanoidBoneBinding> humanoidBones_;
+    bool ikPass_ = false;
 };
 
 }  // namespace engine::anim

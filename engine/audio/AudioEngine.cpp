@@ -65,6 +65,7 @@ struct SourceSlot {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     int mainVoice = kNoVoice;  // voice playing or pausing the source's own clip
+    uint32_t busyVoices = 0;   // voices owned now: a source with none has nothing to re-apply
     uint32_t nextFree = kNone;
 };
 
@@ -290,6 +291,7 @@ struct AudioEngine::Impl {
         voice.owner = kNone;
         voice.clip.reset();
         SourceSlot& slot = slots[owner];
+        --slot.busyVoices;
         if (slot.mainVoice == index) {
             slot.mainVoice = kNoVoice;
             if (reclaimTransient && slot.transient) freeSlot(owner);
@@ -313,6 +315,7 @@ struct AudioEngine::Impl {
         Voice& voice = voices[static_cast<std::size_t>(index)];
         voice.state = VoiceState::Playing;
         voice.owner = owner;
+        ++slots[owner].busyVoices;
         voice.oneShot = oneShot;
         voice.clip = clip;
         voice.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
@@ -403,6 +406,7 @@ struct AudioEngine::Impl {
     }
 
     void applyOwnedVoices(uint32_t owner) {
+        if (slots[owner].busyVoices == 0) return;  // the common case: a silent source that moves
         for (std::size_t v = 0; v < voices.size(); ++v)
             if (voices[v].state != VoiceState::Free && voices[v].owner == owner) applyVoice(static_cast<int>(v));
     }

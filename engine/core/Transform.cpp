@@ -41,7 +41,10 @@ glm::vec3 eulerDegreesFromQuat(const glm::quat& q) {
 }  // namespace
 
 glm::vec3 Transform::localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEulerDegrees(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = quatFromEulerDegrees(degrees);
+    markWorldStale();
+}
 
 glm::mat4 Transform::localMatrix() const {
     // T·R·S written out: the rotation's columns scaled, the position as the last column. The
@@ -52,8 +55,18 @@ glm::mat4 Transform::localMatrix() const {
                      glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (worldStale_) {
+        world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+        worldStale_ = false;
+    }
+    return world_;
+}
+
+void Transform::markSubtreeStale() {
+    worldStale_ = true;
+    for (Transform* c : children_)
+        if (!c->worldStale_) c->markSubtreeStale();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -68,10 +81,12 @@ glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale()
 
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    markWorldStale();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    markWorldStale();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
@@ -99,6 +114,7 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * quatFromEulerDegrees(localEulerDegrees));
+    markWorldStale();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -179,6 +195,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    markWorldStale();
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {

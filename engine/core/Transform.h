@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // Angles are degrees at this API's Euler boundary and quaternions everywhere else; lengths in metres.
-// The world pose is computed on demand by walking up the parents (hierarchies here are shallow).
+// The world matrix is cached: a change of the local pose or of the parent marks the object and
+// its whole subtree stale (a stale object's descendants are all stale, so marking stops at the
+// first one already stale), and the next query walks up only as far as the stale part reaches.
 
 #include <string_view>
 #include <vector>
@@ -25,9 +27,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markWorldStale();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        markWorldStale();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        markWorldStale();
+    }
     glm::vec3 localEulerAngles() const;            // degrees
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -46,7 +57,8 @@ public:
     glm::vec3 up() const;       // +Y
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorldMatrix() const;
+    /// Cached; a reference stays valid until the pose of this object or an ancestor changes.
+    const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -83,6 +95,11 @@ private:
     friend class World;
     friend class SceneObject;
     void detachFromParent();
+    /// Marks this object's world matrix and its subtree's stale.
+    void markWorldStale() {
+        if (!worldStale_) markSubtreeStale();
+    }
+    void markSubtreeStale();
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -90,6 +107,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

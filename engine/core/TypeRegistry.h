@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/DataObject.h"
+#include "engine/core/FieldCloner.h"
 #include "engine/core/FieldCompiler.h"
 #include "engine/core/FieldReaders.h"
 #include "engine/core/HookArgument.h"
@@ -37,6 +38,9 @@ struct FieldInfo {
     /// field of `exemplar`, a fresh object of the type. Without it a prototype reads the
     /// value again for every copy. An empty result means the value was reported as broken.
     std::function<FieldApply(void* exemplar, const Json& value, LoadContext& ctx)> compile;
+    /// Optional: copies the field of `original` into `self`, an object of the same type, when a
+    /// live object is cloned (see FieldCloner.h). Without it the copy keeps its default.
+    std::function<void(void* self, const void* original, const CloneMap& map)> copy;
 };
 
 struct MethodInfo {
@@ -177,6 +181,11 @@ public:
                                              F* field = access(exemplar);
                                              if (!field) return {};
                                              return compileValue(j, *field, access, ctx);
+                                         },
+                                         [access](void* self, const void* original, const CloneMap& map) {
+                                             F* to = access(self);
+                                             const F* from = access(const_cast<void*>(original));
+                                             if (to && from) cloneValue(*from, *to, map);
                                          }});
         return *this;
     }

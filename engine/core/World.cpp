@@ -356,6 +356,7 @@ void World::reparent(SceneObject& object, Transform* newParent, bool keepWorldPo
     } else {
         listAsRoot(object, *scene);
     }
+    t.markWorldStale();
     if (object.scene_ != scene) assignScene(object, scene, [](SceneObject& o, Scene* s) { o.scene_ = s; });
 
     if (keepWorldPose) {
@@ -365,6 +366,7 @@ void World::reparent(SceneObject& object, Transform* newParent, bool keepWorldPo
         t.localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                   parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                   parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        t.markWorldStale();
     }
     refreshActivation(object, newParent ? newParent->sceneObject().activeInHierarchy_ : true);
 }

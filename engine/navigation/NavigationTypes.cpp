@@ -54,7 +54,11 @@ void customField(TypeInfo& info, const char* name, F C::*member, bool (*reader)(
     info.fields.push_back(FieldInfo{name, [member, reader](void* self, const Json& j, LoadContext& ctx) {
                                         auto* object = dynamic_cast<C*>(static_cast<Component*>(self));
                                         return object && reader(j, object->*member, ctx);
-                                    }, {}, {}});
+                                    }, {}, {}, [member](void* self, const void* original, const CloneMap&) {
+                                        auto* to = dynamic_cast<C*>(static_cast<Component*>(self));
+                                        auto* from = dynamic_cast<const C*>(static_cast<const Component*>(original));
+                                        if (to && from) to->*member = from->*member;
+                                    }});
 }
 
 }  // namespace
@@ -80,7 +84,11 @@ void registerNavigationTypes(TypeRegistry& r) {
         surface.info().fields.push_back(FieldInfo{f.name, [member = f.member](void* self, const Json& j, LoadContext& ctx) {
                                                       auto* s = dynamic_cast<NavMeshSurface*>(static_cast<Component*>(self));
                                                       return s && readField(j, s->settings.*member, ctx);
-                                                  }, {}, {}});
+                                                  }, {}, {}, [member = f.member](void* self, const void* original, const CloneMap&) {
+                                                      auto* to = dynamic_cast<NavMeshSurface*>(static_cast<Component*>(self));
+                                                      auto* from = dynamic_cast<const NavMeshSurface*>(static_cast<const Component*>(original));
+                                                      if (to && from) to->settings.*member = from->settings.*member;
+                                                  }});
 
     auto source = r.component<NavMeshSource>("NavMeshSource")
                       .field("navObstacle", &NavMeshSource::navObstacle)

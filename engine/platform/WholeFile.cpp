@@ -127,7 +127,8 @@ BoundedRead readFileAtMost(const std::filesystem::path& path, std::uintmax_t max
             return fail(ReadFailure::Unreadable, error);
         }
         got += static_cast<std::size_t>(n);
-        if (n == 0 || got == result.bytes.size()) break;
+        // A regular file that gave exactly its size has ended: no second read to learn it.
+        if (n == 0 || got == result.bytes.size() || got == result.size) break;
     }
     ::close(fd);
     if (got > maxBytes) {

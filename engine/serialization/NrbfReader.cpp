@@ -51,42 +51,55 @@ struct Fixup {
     int32_t id;
 };
 
-/// Object id -> index. Writers number objects 1, 2, 3, ... in stream order, so ids up to a bound
-/// that the input size implies live in a flat table; any other id goes to a hash map. Either
-/// way a lookup costs no allocation and a table never grows past the input's size.
+/// Object id -> index. Writers number objects 1, 2, 3, ... in stream order, and inline structs
+/// -1, -2, -3, ..., so ids of either sign up to a bound that the input size implies live in flat
+/// tables; any other id goes to a hash map. Either way a lookup costs no allocation and a table
+/// never grows past the input's size.
 class IdIndex {
 public:
     explicit IdIndex(size_t inputSize) : denseLimit_(static_cast<int64_t>(std::min<size_t>(inputSize, 1u << 20))) {
-        dense_.reserve(std::min<size_t>(inputSize / 16 + 16, static_cast<size_t>(denseLimit_) + 1));
+        dense_[0].reserve(std::min<size_t>(inputSize / 16 + 16, static_cast<size_t>(denseLimit_) + 1));
+        dense_[1].reserve(std::min<size_t>(inputSize / 64 + 16, static_cast<size_t>(denseLimit_) + 1));
     }
 
     /// False when the id is already present.
     bool insert(int32_t id, uint32_t index) {
-        if (id > 0 && id <= denseLimit_) {
-            if (static_cast<size_t>(id) >= dense_.size()) {
-                const size_t grown = std::max<size_t>(static_cast<size_t>(id) + 1, 2 * dense_.size());
-                dense_.resize(std::min<size_t>(grown, static_cast<size_t>(denseLimit_) + 1), kAbsent);
-            }
-            uint32_t& slot = dense_[static_cast<size_t>(id)];
-            if (slot != kAbsent) return false;
-            slot = index;
-            return true;
+        const int table = tableOf(id);
+        if (table < 0) return sparse_.emplace(id, index).second;
+        std::vector<uint32_t>& slots = dense_[table];
+        const size_t at = slotOf(id);
+        if (at >= slots.size()) {
+            const size_t grown = std::max<size_t>(at + 1, 2 * slots.size());
+            slots.resize(std::min<size_t>(grown, static_cast<size_t>(denseLimit_) + 1), kAbsent);
         }
-        return sparse_.emplace(id, index).second;
+        if (slots[at] != kAbsent) return false;
+        slots[at] = index;
+        return true;
     }
     const uint32_t* find(int32_t id) const {
-        if (id > 0 && id <= denseLimit_) {
-            if (static_cast<size_t>(id) >= dense_.size() || dense_[static_cast<size_t>(id)] == kAbsent) return nullptr;
-            return &dense_[static_cast<size_t>(id)];
+        const int table = tableOf(id);
+        if (table < 0) {
+            auto it = sparse_.find(id);
+            return it == sparse_.end() ? nullptr : &it->second;
         }
-        auto it = sparse_.find(id);
-        return it == sparse_.end() ? nullptr : &it->second;
+        const std::vector<uint32_t>& slots = dense_[table];
+        const size_t at = slotOf(id);
+        if (at >= slots.size() || slots[at] == kAbsent) return nullptr;
+        return &slots[at];
     }
 
 private:
+    /// 0 for the positive flat table, 1 for the negative one, -1 for the hash map.
+    int tableOf(int32_t id) const {
+        const int64_t magnitude = id > 0 ? static_cast<int64_t>(id) : -static_cast<int64_t>(id);
+        if (id == 0 || magnitude > denseLimit_) return -1;
+        return id > 0 ? 0 : 1;
+    }
+    static size_t slotOf(int32_t id) { return static_cast<size_t>(id > 0 ? static_cast<int64_t>(id) : -static_cast<int64_t>(id)); }
+
     static constexpr uint32_t kAbsent = UINT32_MAX;
     int64_t denseLimit_;
-    std::vector<uint32_t> dense_;
+    std::vector<uint32_t> dense_[2];  // positive ids, negative ids (by magnitude)
     std::unordered_map<int32_t, uint32_t> sparse_;
 };
 

@@ -111,6 +111,13 @@ bool PlayerController::DeductFunds(int32_t amount) {
     return true;
 }
 
+void PlayerController::SetFunds(int32_t value) {
+    value = std::max(value, 0);
+    if (value == funds) return;
+    funds = value;
+    OnFundsChanged();
+}
+
 void PlayerController::OnFundsChanged() {
     if (serializeFunds) {
         SaveManager::Set(kFundsKey, funds);

@@ -60,9 +60,18 @@ public:
     /// The funds screen's display found before the first frame, or null.
     IFundsDisplay* FundsDisplay() const;
 
-private:
-    void OnFundsChanged();
+protected:
+    /// After every accepted change of `funds`: saves "playerFunds" when `serializeFunds` and
+    /// vibrates when `playHapticsOnFundsChange`. Controllers that keep funds elsewhere too call
+    /// this first.
+    virtual void OnFundsChanged();
+    /// Replaces the funds (negative values become 0), as a checkpoint's rollback does; a real
+    /// change goes through OnFundsChanged like AddFunds and DeductFunds.
+    void SetFunds(int32_t value);
+    /// Writes `value` into the funds screen's text.
     void ShowFunds(int32_t value);
+
+private:
 
     engine::Ref<engine::SceneObject> fundsScreen_;
     engine::Ref<engine::Component> fundsDisplay_;  ///< the component implementing IFundsDisplay

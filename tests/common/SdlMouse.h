@@ -3,6 +3,7 @@
 // pushed onto SDL's own queue, as a desktop mouse or xdotool delivers them, for tests of the
 // window run's input path. Positions are window pixels, origin top-left.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -12,9 +13,25 @@
 
 namespace sdltest {
 
-/// Starts SDL's video on the offscreen driver and opens a hidden portrait window; null when this
-/// machine has no offscreen GL context (SDL stays initialised either way: SDL_Quit after).
+/// The share of its pixel size a test window gets: 1 unless HAT_TEST_WINDOW_SCALE (0 to 1) says
+/// less. Software GL under the phone build's emulator fills a 540 x 960 frame in about five
+/// seconds, so tools/cross-test.sh draws quarter-size windows; tests that place the mouse in a
+/// window scale their positions with it (the input's drag lengths are shares of the width).
+inline float windowScale() {
+    const char* text = std::getenv("HAT_TEST_WINDOW_SCALE");
+    if (!text) return 1.0f;
+    char* end = nullptr;
+    const float scale = std::strtof(text, &end);
+    return end != text && scale > 0.0f && scale <= 1.0f ? scale : 1.0f;
+}
+inline int scaled(int pixels) { return std::max(1, static_cast<int>(static_cast<float>(pixels) * windowScale() + 0.5f)); }
+
+/// Starts SDL's video on the offscreen driver and opens a hidden portrait window (540 x 960 times
+/// windowScale()); null when this machine has no offscreen GL context (SDL stays initialised
+/// either way: SDL_Quit after).
 inline std::unique_ptr<engine::render::Window> openOffscreenWindow(int width = 540, int height = 960) {
+    width = scaled(width);
+    height = scaled(height);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     engine::render::WindowDesc desc;

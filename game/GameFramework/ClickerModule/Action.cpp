@@ -36,6 +36,7 @@ Action::Action(std::string name, IActionButton* actionButton, Condition uiActiva
     if (!IsInteractable) IsInteractable = [] { return true; };
     if (IActionButton* button = actionButton_.get()) {
         pressSubscription_ = button->OnSuccessfulPress().addListener([this] { Perform(); });
+        button->SetPerformCheck([this] { return WouldPerform(); });
         actionButtonInteractable = button->Interactable();
     }
     Reset();
@@ -47,13 +48,25 @@ engine::EventHook<bool>& Action::onAnyActionComplete() { return GameContext::Cur
 
 void Action::LeaveButton() {
     if (pressSubscription_ == 0) return;
-    if (IActionButton* button = actionButton_.get()) button->OnSuccessfulPress().removeListener(pressSubscription_);
+    if (IActionButton* button = actionButton_.get()) {
+        button->OnSuccessfulPress().removeListener(pressSubscription_);
+        button->SetPerformCheck({});
+    }
     pressSubscription_ = 0;
 }
 
-float Action::MaxAmount() const { return invalidated_ ? 0.0f : GetMaxAmount(MaxAmount_Level); }
+bool Action::IsValid() const {
+    // An action whose functions belong to a destroyed owner must not call them any more.
+    return !invalidated_ && (!descriptionOwner_.isSet() || descriptionOwner_.get());
+}
 
-float Action::RechargeRate() const { return invalidated_ ? 0.0f : GetRechargeRate(RechargeRate_Level); }
+void Action::SetDescriptionOwner(engine::Component* owner) { descriptionOwner_ = owner; }
+
+float Action::MaxAmount() const { return IsValid() ? GetMaxAmount(MaxAmount_Level) : 0.0f; }
+
+float Action::RechargeRate() const { return IsValid() ? GetRechargeRate(RechargeRate_Level) : 0.0f; }
+
+bool Action::WouldPerform() const { return IsValid() && !performingAction && CanPerform(); }
 
 void Action::Reset() { CurrentAmount = VisualAmount = MaxAmount(); }
 
@@ -70,7 +83,7 @@ bool Action::CanPerform() const { return CurrentAmount >= MaxAmount(); }
 
 void Action::Perform() {
     // A perform function that presses the button again (through a hook) must not recurse.
-    if (invalidated_ || performingAction || !CanPerform()) return;
+    if (!WouldPerform()) return;
     performingAction = true;
     OnActionComplete(PerformAction(this));
 }
@@ -98,7 +111,7 @@ void Action::UpdateAction() {
 }
 
 void Action::UpdateAction(float dt) {
-    if (invalidated_) return;
+    if (!IsValid()) return;
     const float max = MaxAmount();
     const float refillSeconds = RechargeRate() * RechargeRate_Modifier;
     // A refill time of zero or less (or not a number) fills the meter at once rather than
@@ -115,7 +128,7 @@ void Action::UpdateAction(float dt) {
     }
     VisualAmount += (CurrentAmount - VisualAmount) * std::clamp(dt * kVisualFollowRate, 0.0f, 1.0f);
 
-    if (invalidated_) return;  // performed with destroyOnPerform
+    if (!IsValid()) return;  // performed with destroyOnPerform
     IActionButton* button = actionButton_.get();
     if (!button) return;
     const bool interactable = IsActionInteractable();

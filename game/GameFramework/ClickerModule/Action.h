@@ -10,8 +10,12 @@
 // Lifetime: an action subscribes to its button's press hook and unsubscribes when destroyed or
 // invalidated, so either may go first. Functions copied from a description may call into that
 // description (a linear description evaluates its own equations): keep the description alive
-// as long as the action, or invalidate the action first. An invalidated action is inert: it no
-// longer refills, performs or calls its functions.
+// as long as the action, invalidate the action first, or name the component that owns the
+// description (SetDescriptionOwner) so the action turns inert when it goes. An invalidated action
+// is inert: it no longer refills, performs or calls its functions.
+//
+// With a button, the action answers the button's perform check: a purchase on the button buys
+// only while Perform() would run.
 //
 // Actions are shared by reference between a controller's list and its checkpoint copy; they are
 // neither copied nor moved (the button's hook holds this address).
@@ -22,6 +26,7 @@
 #include "GameFramework/ClickerModule/ActionButtonLink.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/EventHook.h"
+#include "engine/core/Ref.h"
 
 namespace GameFramework::ClickerModule {
 
@@ -73,7 +78,11 @@ public:
     void SetAutomaticallyPerformAction(bool value) { automaticallyPerformAction = value; }
     bool DestroyOnPerform() const { return destroyOnPerform; }
     void SetDestroyOnPerform(bool value) { destroyOnPerform = value; }
-    bool IsValid() const { return !invalidated_; }
+    /// False once invalidated, or once the owner set by SetDescriptionOwner is destroyed.
+    bool IsValid() const;
+    /// The component that owns the description whose functions this action calls (a button
+    /// holding its description); once it is destroyed the action is inert.
+    void SetDescriptionOwner(engine::Component* owner);
 
     // ---- Operations ------------------------------------------------------------------------
     /// Fills the meter: CurrentAmount = VisualAmount = MaxAmount.
@@ -89,6 +98,8 @@ public:
     /// Invokes OnActionDestroy, leaves the button's hook and starts the button's destruction.
     void InvalidateAction();
     bool IsActionInteractable() const;
+    /// Perform() would run now: valid, full and not already performing.
+    bool WouldPerform() const;
     void SetupAutomaticAction(bool value) { automaticallyPerformAction = value; }
     /// One frame at the world's scaled frame time.
     void UpdateAction();
@@ -99,6 +110,7 @@ private:
     void LeaveButton();
 
     ActionButtonLink actionButton_;
+    engine::Ref<engine::Component> descriptionOwner_;
     engine::SubscriptionId pressSubscription_ = 0;
     bool invalidated_ = false;
 };

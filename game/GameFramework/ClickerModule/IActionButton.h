@@ -6,6 +6,7 @@
 // An implementation is a component (actions hold it through ActionButtonLink, a checked
 // reference that reads as missing once the button's object is destroyed).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/EventHook.h"
@@ -18,6 +19,10 @@ public:
 
     /// Invoked on every purchase; an action performs from it.
     virtual engine::EventHook<>& OnSuccessfulPress() = 0;
+    /// The bound action's answer to "would a purchase now run you?". While it answers false a
+    /// press buys nothing: no charge, no purchase count, no purchase hooks. An empty check (no
+    /// action bound) lets every affordable press buy. Set by the action, cleared when it leaves.
+    virtual void SetPerformCheck(std::function<bool()> check) = 0;
     virtual bool Interactable() const = 0;
     virtual void SetInteractable(bool value) = 0;
     /// The fill display shows CurrentValue / MaxValue.

@@ -47,6 +47,13 @@ bool readField(const engine::Json& j, Archetype<Base>& entry, engine::LoadContex
     return readField(j, entry.instance, ctx);
 }
 
+/// A cloned owner gets its own instance, a copy of the entry's with its registered fields.
+template <class Base>
+void cloneValue(const Archetype<Base>& original, Archetype<Base>& copy, const engine::CloneMap& map) {
+    using engine::cloneValue;
+    cloneValue(original.instance, copy.instance, map);
+}
+
 bool readTypeOnlyEntry(const engine::Json& j, std::type_index base, std::string& typeName, engine::LoadContext& ctx);
 
 template <class Base>

@@ -63,9 +63,8 @@ void ColorChanger::OnModifyProperty() {
     if (!target) return;
     std::vector<engine::render::MeshRenderer*> renderers;
     target->getComponentsInChildren(renderers, true);
-    if (engine::SceneObject* own = EffectorObject())
-        if (auto* r = own->getComponent<engine::render::MeshRenderer>())
-            if (std::find(renderers.begin(), renderers.end(), r) == renderers.end()) renderers.push_back(r);
+    if (auto* r = sceneObject().getComponent<engine::render::MeshRenderer>())
+        if (std::find(renderers.begin(), renderers.end(), r) == renderers.end()) renderers.push_back(r);
     std::vector<std::shared_ptr<EffectChannel>> channels;
     channels.reserve(renderers.size());
     for (engine::render::MeshRenderer* r : renderers) channels.push_back(std::make_shared<RendererChannel>(*r, *target, *this));

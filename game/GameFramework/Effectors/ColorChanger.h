@@ -4,12 +4,12 @@
 
 #include <glm/vec4.hpp>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/MaterialChoice.h"
 
 namespace GameFramework::Effectors {
 
-class ColorChanger : public EffectorProperty {
+class ColorChanger : public BaseEffectorProperty {
 public:
     bool shouldChangeMaterial = false;
     glm::vec4 switchingColor{1.0f};

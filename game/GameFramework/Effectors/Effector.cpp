@@ -15,12 +15,10 @@ bool Effector::Matches(const engine::SceneObject& other, const engine::SceneObje
 }
 
 void Effector::onCreate() {
-    effectorComponents.clear();
-    effectorComponents.reserve(effectorProperties.size());
-    for (const auto& entry : effectorProperties)
-        if (entry.instance) effectorComponents.push_back(entry.instance.get());
+    std::vector<BaseEffectorProperty*> found;
+    sceneObject().getComponents(found);
+    effectorComponents.assign(found.begin(), found.end());
     if (triggerTypes.empty()) triggerTypes.push_back(TriggerType::Enter);
-    for (EffectorProperty* property : effectorComponents) property->TargetObjectVerification(this, sceneObject().name());
 }
 
 void Effector::onStart() {
@@ -29,7 +27,8 @@ void Effector::onStart() {
 
 void Effector::InitializeDestructionTime() {
     float longest = destructionTime;
-    for (const EffectorProperty* property : effectorComponents) longest = std::max(longest, property->EffectCountdown());
+    for (const auto& property : effectorComponents)
+        if (property) longest = std::max(longest, property->EffectCountdown());
     destructionTime = longest + 0.1f;
 }
 
@@ -40,7 +39,7 @@ void Effector::HandleTrigger(engine::SceneObject& other, TriggerType triggerType
     engine::Ref<engine::SceneObject> otherRef(other);
     for (size_t i = 0; i < effectorComponents.size(); ++i) {
         if (!otherRef) return;
-        effectorComponents[i]->ModifyProperty(other, triggerType);
+        if (BaseEffectorProperty* property = effectorComponents[i].get()) property->ModifyProperty(other, triggerType);
     }
     if (!Matches(other, collidingObject.get(), collidingTag)) return;
     if (!destroysSelfUponCollision || destructionScheduled) return;

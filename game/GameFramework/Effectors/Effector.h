@@ -1,7 +1,8 @@
 #pragma once
 // A trigger (or collision) volume that applies its effector properties to a target when a
-// chosen object touches it. The effector only routes contacts: it keeps the contact phases it
-// listens to, hands each counted contact to every property in list order, and may hide and
+// chosen object touches it. The properties are components on the effector's own object. The
+// effector only routes contacts: it keeps the contact phases it listens to, hands each counted
+// contact to every property in component order, and may hide and
 // destroy itself after a qualifying contact. The thing that touches (collidingObject, or any
 // object tagged collidingTag) only triggers; the effects land on the target (targetObject, or
 // the first active object named targetName, looked up again at each contact).
@@ -9,14 +10,13 @@
 // The scene object needs a collider; with a trigger collider the trigger contacts arrive, with a
 // solid one the collision contacts (both are routed the same way).
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "GameFramework/Core/Archetype.h"
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
+#include "GameFramework/Effectors/SerializableEffectorProperty.h"
 
 namespace engine {
 class Collider;
@@ -31,8 +31,9 @@ public:
     // ---- Designer data ---------------------------------------------------------------------
     /// Contact phases reacted to; [Enter] when empty at creation.
     std::vector<TriggerType> triggerTypes;
-    /// The properties, in the order they receive contacts.
-    std::vector<Archetype<EffectorProperty>> effectorProperties;
+    /// Property types named for the designers' tools; never read at run time (the working
+    /// properties are the components beside the effector).
+    std::vector<SerializableEffectorProperty> effectorProperties;
     bool haveCollidingObject = false;
     std::string collidingTag;
     engine::Ref<engine::SceneObject> collidingObject;
@@ -54,8 +55,9 @@ public:
     const std::string& TargetName() const { return targetName; }
     engine::SceneObject* TargetObject() const { return targetObject.get(); }
 
-    /// The working properties (the entries' instances), in list order.
-    const std::vector<EffectorProperty*>& EffectorComponents() const { return effectorComponents; }
+    /// Every property component on the effector's object, in component order, as found at
+    /// creation (a property destroyed since reads null).
+    const std::vector<engine::Ref<BaseEffectorProperty>>& EffectorComponents() const { return effectorComponents; }
 
     /// destructionTime becomes the greatest of itself and every property's countdown, + 0.1 s.
     void InitializeDestructionTime();
@@ -76,7 +78,7 @@ public:
     void onCollisionExit(const engine::Collision& collision) override;
 
 private:
-    std::vector<EffectorProperty*> effectorComponents;
+    std::vector<engine::Ref<BaseEffectorProperty>> effectorComponents;
     bool destructionScheduled = false;
 };
 

@@ -1,25 +1,23 @@
 #pragma once
-// How a running effect reaches its property: through the effector that owns it. Reads null once
-// the effector is destroyed (the property died with it), so hooks are skipped from then on
+// How a running effect reaches its property: a checked reference that reads null once the
+// property is destroyed (usually with its effector's object), so hooks are skipped from then on
 // while the effect itself completes.
 
 #include "engine/core/EventHook.h"
 #include "engine/core/Ref.h"
-#include "GameFramework/Effectors/Effector.h"
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 
 namespace GameFramework::Effectors {
 
 struct EffectorLink {
-    engine::Ref<Effector> effector;
-    EffectorProperty* property = nullptr;  ///< valid exactly while `effector` resolves
+    engine::Ref<BaseEffectorProperty> property;
 
-    EffectorProperty* get() const { return effector ? property : nullptr; }
-    void Invoke(engine::EventHook<> EffectorProperty::*hook) const {
-        if (EffectorProperty* p = get()) (p->*hook).invoke();
+    BaseEffectorProperty* get() const { return property.get(); }
+    void Invoke(engine::EventHook<> BaseEffectorProperty::*hook) const {
+        if (BaseEffectorProperty* p = get()) (p->*hook).invoke();
     }
     void SetChangeComplete(bool complete) const {
-        if (EffectorProperty* p = get()) p->effectorChangeComplete = complete;
+        if (BaseEffectorProperty* p = get()) p->effectorChangeComplete = complete;
     }
 };
 

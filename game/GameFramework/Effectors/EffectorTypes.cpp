@@ -43,41 +43,41 @@ void RegisterEffectorTypes(engine::TypeRegistry& r) {
         .field("hideBeforeDestroy", &Effector::hideBeforeDestroy)
         .method("InitializeDestructionTime", &Effector::InitializeDestructionTime);
 
-    r.dataObject<EffectorProperty>("EffectorProperty")
+    r.component<BaseEffectorProperty>("BaseEffectorProperty")
         .fullName("GameFramework.Effectors.BaseEffectorProperty")
-        .field("onEffectorCollided", &EffectorProperty::onEffectorCollided)
-        .field("onEffectorModificationStart", &EffectorProperty::onEffectorModificationStart)
-        .field("onEffectorModificationEnd", &EffectorProperty::onEffectorModificationEnd)
-        .field("onEffectorCooldownStart", &EffectorProperty::onEffectorCooldownStart)
-        .field("onEffectorCooldownEnd", &EffectorProperty::onEffectorCooldownEnd)
-        .field("hasEffectCountdown", &EffectorProperty::hasEffectCountdown)
-        .field("effectCountdown", &EffectorProperty::effectCountdown)
-        .field("tweenWhileSetting", &EffectorProperty::tweenWhileSetting)
-        .field("durationOfSetterTween", &EffectorProperty::durationOfSetterTween)
-        .field("scalingOfSetterTween", &EffectorProperty::scalingOfSetterTween)
-        .field("tweenWhileReverting", &EffectorProperty::tweenWhileReverting)
-        .field("durationOfReverterTween", &EffectorProperty::durationOfReverterTween)
-        .field("scalingOfReverterTween", &EffectorProperty::scalingOfReverterTween)
-        .field("haveCollidingObject", &EffectorProperty::haveCollidingObject)
-        .field("collidingTag", &EffectorProperty::collidingTag)
-        .field("collidingObject", &EffectorProperty::collidingObject)
-        .field("haveTargetObject", &EffectorProperty::haveTargetObject)
-        .field("targetName", &EffectorProperty::targetName)
-        .field("targetObject", &EffectorProperty::targetObject);
+        .field("onEffectorCollided", &BaseEffectorProperty::onEffectorCollided)
+        .field("onEffectorModificationStart", &BaseEffectorProperty::onEffectorModificationStart)
+        .field("onEffectorModificationEnd", &BaseEffectorProperty::onEffectorModificationEnd)
+        .field("onEffectorCooldownStart", &BaseEffectorProperty::onEffectorCooldownStart)
+        .field("onEffectorCooldownEnd", &BaseEffectorProperty::onEffectorCooldownEnd)
+        .field("hasEffectCountdown", &BaseEffectorProperty::hasEffectCountdown)
+        .field("effectCountdown", &BaseEffectorProperty::effectCountdown)
+        .field("tweenWhileSetting", &BaseEffectorProperty::tweenWhileSetting)
+        .field("durationOfSetterTween", &BaseEffectorProperty::durationOfSetterTween)
+        .field("scalingOfSetterTween", &BaseEffectorProperty::scalingOfSetterTween)
+        .field("tweenWhileReverting", &BaseEffectorProperty::tweenWhileReverting)
+        .field("durationOfReverterTween", &BaseEffectorProperty::durationOfReverterTween)
+        .field("scalingOfReverterTween", &BaseEffectorProperty::scalingOfReverterTween)
+        .field("haveCollidingObject", &BaseEffectorProperty::haveCollidingObject)
+        .field("collidingTag", &BaseEffectorProperty::collidingTag)
+        .field("collidingObject", &BaseEffectorProperty::collidingObject)
+        .field("haveTargetObject", &BaseEffectorProperty::haveTargetObject)
+        .field("targetName", &BaseEffectorProperty::targetName)
+        .field("targetObject", &BaseEffectorProperty::targetObject);
 
-    r.dataObject<HealthModifier>("HealthModifier", "EffectorProperty")
+    r.component<HealthModifier>("HealthModifier", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.HealthModifier")
         .field("effectorType", &HealthModifier::effectorType)
         .field("modificationAmount", &HealthModifier::modificationAmount)
         .field("deltaModificationValue", &HealthModifier::deltaModificationValue)
         .field("modificationFirstOccurrence", &HealthModifier::modificationFirstOccurrence);
-    r.dataObject<SizeModifier>("SizeModifier", "EffectorProperty")
+    r.component<SizeModifier>("SizeModifier", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.SizeModifier")
         .field("effectorType", &SizeModifier::effectorType)
         .field("isAdder", &SizeModifier::isAdder)
         .field("addingFactor", &SizeModifier::addingFactor)
         .field("multiplyingFactor", &SizeModifier::multiplyingFactor);
-    r.dataObject<SpeedModifier>("SpeedModifier", "EffectorProperty")
+    r.component<SpeedModifier>("SpeedModifier", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.SpeedModifier")
         .field("effectorType", &SpeedModifier::effectorType)
         .field("isAdder", &SpeedModifier::isAdder)
@@ -85,23 +85,23 @@ void RegisterEffectorTypes(engine::TypeRegistry& r) {
         .field("multiplyingFactor", &SpeedModifier::multiplyingFactor)
         .field("deltaModificationValue", &SpeedModifier::deltaModificationValue)
         .field("modificationFirstOccurrence", &SpeedModifier::modificationFirstOccurrence);
-    r.dataObject<Stunner>("Stunner", "EffectorProperty").fullName("GameFramework.Effectors.Stunner");
-    r.dataObject<ColorChanger>("ColorChanger", "EffectorProperty")
+    r.component<Stunner>("Stunner", "BaseEffectorProperty").fullName("GameFramework.Effectors.Stunner");
+    r.component<ColorChanger>("ColorChanger", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.ColorChanger")
         .field("shouldChangeMaterial", &ColorChanger::shouldChangeMaterial)
         .field("switchingColor", &ColorChanger::switchingColor)
         .field("switchingMaterial", &ColorChanger::switchingMaterial);
-    r.dataObject<InvincibilityAffector>("InvincibilityAffector", "EffectorProperty")
+    r.component<InvincibilityAffector>("InvincibilityAffector", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.InvincibilityAffector")
         .field("effectorType", &InvincibilityAffector::effectorType);
-    r.dataObject<Ragdoller>("Ragdoller", "EffectorProperty")
+    r.component<Ragdoller>("Ragdoller", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.Ragdoller")
         .field("effectorType", &Ragdoller::effectorType);
-    r.dataObject<Merger>("Merger", "EffectorProperty")
+    r.component<Merger>("Merger", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.Merger")
         .field("objectsAllowedToBeMerged", &Merger::objectsAllowedToBeMerged)
         .field("finalMergedObject", &Merger::finalMergedObject);
-    r.dataObject<Multiplier>("Multiplier", "EffectorProperty")
+    r.component<Multiplier>("Multiplier", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.Multiplier")
         .field("effectorType", &Multiplier::effectorType)
         .field("keepSpawnedAndTargetObjectSame", &Multiplier::keepSpawnedAndTargetObjectSame)
@@ -113,7 +113,7 @@ void RegisterEffectorTypes(engine::TypeRegistry& r) {
         .field("distanceBetweenCircles", &Multiplier::distanceBetweenCircles)
         .field("positionAdjustmentDistance", &Multiplier::positionAdjustmentDistance)
         .field("useNavMesh", &Multiplier::useNavMesh);
-    r.dataObject<Stacker>("Stacker", "EffectorProperty")
+    r.component<Stacker>("Stacker", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.Stacker")
         .field("stackPoints", &Stacker::stackPoints)
         .field("rotationAfterStacking", &Stacker::rotationAfterStacking)
@@ -122,7 +122,7 @@ void RegisterEffectorTypes(engine::TypeRegistry& r) {
         .field("currentStack", &Stacker::currentStack);
     // "Transformer" alone names the small utility that moves transforms. endMesh and startMesh
     // are meshes made in code (there is no mesh asset format yet).
-    r.dataObject<Transformer>("Effectors.Transformer", "EffectorProperty")
+    r.component<Transformer>("Effectors.Transformer", "BaseEffectorProperty")
         .fullName("GameFramework.Effectors.Transformer")
         .field("morphObjects", &Transformer::morphObjects)
         .field("changeObject", &Transformer::changeObject)

@@ -3,12 +3,12 @@
 // LifeComponent. The revert undoes the amount actually applied: a heal clamped at the maximum
 // is not taken back in full, and a dead target is not revived by a revert.
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 
 namespace GameFramework::Effectors {
 
-class HealthModifier : public EffectorProperty {
+class HealthModifier : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::PositiveEffect;
     float modificationAmount = 10.0f;  ///< health points, >= 0

@@ -10,15 +10,15 @@ namespace GameFramework::Effectors {
 namespace {
 
 engine::Routine Run(EffectorLink link, engine::Ref<EC::LifeComponent> life, bool canTakeDamage, bool hasCountdown, float countdown) {
-    link.Invoke(&EffectorProperty::onEffectorModificationStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationStart);
     life->SetCanTakeDamage(canTakeDamage);
-    link.Invoke(&EffectorProperty::onEffectorModificationEnd);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationEnd);
     if (!hasCountdown) co_return;
     co_await engine::wait::seconds(countdown);
     if (!life) co_return;
-    link.Invoke(&EffectorProperty::onEffectorCooldownStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorCooldownStart);
     life->SetCanTakeDamage(!canTakeDamage);
-    link.Invoke(&EffectorProperty::onEffectorCooldownEnd);
+    link.Invoke(&BaseEffectorProperty::onEffectorCooldownEnd);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 // Makes the target's LifeComponent immune to damage (positive) or vulnerable (negative).
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 
 namespace GameFramework::Effectors {
 
-class InvincibilityAffector : public EffectorProperty {
+class InvincibilityAffector : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::PositiveEffect;
 

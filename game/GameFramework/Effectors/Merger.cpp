@@ -31,9 +31,9 @@ engine::Routine Run(engine::Ref<engine::SceneObject> target, std::shared_ptr<con
 }  // namespace
 
 void Merger::OnModifyProperty() {
-    engine::SceneObject* own = EffectorObject();
+    const engine::SceneObject* own = &sceneObject();
     engine::SceneObject* target = targetObject.get();
-    if (!own || !target) return;
+    if (!target) return;
     bool allowed = false;
     for (const auto& entry : objectsAllowedToBeMerged)
         if (entry && entry->name() == own->name()) allowed = true;

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "engine/core/Template.h"
 
 namespace GameFramework::Effectors {
 
-class Merger : public EffectorProperty {
+class Merger : public BaseEffectorProperty {
 public:
     /// The merge happens only when one of these carries the effector object's name.
     std::vector<engine::Ref<engine::SceneObject>> objectsAllowedToBeMerged;

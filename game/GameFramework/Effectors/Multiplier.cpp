@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectClone.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -33,6 +34,23 @@ int RingCapacity(int wanted, float radius) {
     return std::isfinite(k) && k >= 1.0f ? static_cast<int>(k) : wanted;
 }
 
+/// One copy at `point`, as a child of the target: of the template, or (without one) of the target
+/// itself as it was before this multiplication, leaving out the copies already made.
+engine::SceneObject* SpawnCopy(engine::SceneObject& target, const engine::Template* spawn, const glm::vec3& point,
+                               std::vector<const engine::SceneObject*>& made) {
+    const glm::quat noRotation(1.0f, 0.0f, 0.0f, 0.0f);
+    if (spawn) return target.world().instantiate(*spawn, point, noRotation, &target.transform());
+    engine::CloneSettings settings;
+    settings.parent = &target.transform();
+    settings.position = &point;
+    settings.rotation = &noRotation;
+    settings.leaveOut = made;
+    engine::SceneObject* copy = engine::cloneObject(target, settings);
+    if (copy) made.push_back(copy);
+    return copy;
+}
+
+/// `spawn` null: the copies are clones of the target.
 engine::Routine Run(engine::Ref<engine::SceneObject> target, std::shared_ptr<const engine::Template> spawn, int wanted, Layout layout,
                     bool hasCountdown, float countdown) {
     engine::World& world = target->world();
@@ -43,6 +61,7 @@ engine::Routine Run(engine::Ref<engine::SceneObject> target, std::shared_ptr<con
         const int rings = (wanted + perRing - 1) / perRing;
         auto* navigation = layout.useNavMesh ? world.system<engine::NavigationSystem>() : nullptr;
         const glm::vec3 centre = t.position();
+        std::vector<const engine::SceneObject*> made;
         for (int i = 0; i < rings && count < wanted; ++i) {
             const float ringRadius = layout.radius + static_cast<float>(i) * layout.ringSpacing;
             for (int j = 0; j < perRing && count < wanted; ++j) {
@@ -57,7 +76,7 @@ engine::Routine Run(engine::Ref<engine::SceneObject> target, std::shared_ptr<con
                         engine::log::warning("Could not find a suitable position for object " + std::to_string(j) + " in circle " +
                                              std::to_string(i));
                 }
-                world.instantiate(*spawn, point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &t);
+                if (!SpawnCopy(*target, spawn.get(), point, made)) co_return;
                 ++count;
             }
         }
@@ -78,18 +97,11 @@ int Multiplier::WantedCount(int c) const {
 void Multiplier::OnModifyProperty() {
     engine::SceneObject* target = targetObject.get();
     if (!target) return;
-    const std::string owner = EffectorObject() ? EffectorObject()->name() : target->name();
-    // Copies are made from templates; the engine cannot copy a live scene object.
-    if (keepSpawnedAndTargetObjectSame) {
-        engine::log::error("Multiplier on " + owner +
-                           ": keepSpawnedAndTargetObjectSame needs a copy of a live object, which is not supported; set objectToSpawn");
+    if (!keepSpawnedAndTargetObjectSame && !objectToSpawn) {
+        engine::log::error("Multiplier on " + sceneObject().name() + ": no objectToSpawn set; nothing spawned");
         return;
     }
-    if (!objectToSpawn) {
-        engine::log::error("Multiplier on " + owner + ": no objectToSpawn set; nothing spawned");
-        return;
-    }
-    GameManager::StartPersistentRoutine(Run(engine::Ref<engine::SceneObject>(target), objectToSpawn,
+    GameManager::StartPersistentRoutine(Run(engine::Ref<engine::SceneObject>(target), keepSpawnedAndTargetObjectSame ? nullptr : objectToSpawn,
                                             WantedCount(target->transform().childCount()),
                                             Layout{radiusOfFirstCircle, distanceBetweenCircles, positionAdjustmentDistance, useNavMesh},
                                             hasEffectCountdown, effectCountdown));

@@ -1,15 +1,18 @@
 #pragma once
-// Populates the target with copies laid out on rings around it; only ever adds.
+// Populates the target with copies laid out on rings around it; only ever adds. The copies are
+// of objectToSpawn or, with keepSpawnedAndTargetObjectSame, clones of the target itself: each
+// clone is the target as it was before this multiplication (its children included, the clones
+// made so far left out, so the copies do not nest ever deeper), independent of it from then on.
 
 #include <memory>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 #include "engine/core/Template.h"
 
 namespace GameFramework::Effectors {
 
-class Multiplier : public EffectorProperty {
+class Multiplier : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::PositiveEffect;
     bool keepSpawnedAndTargetObjectSame = false;

@@ -1,12 +1,12 @@
 #pragma once
 // Switches the target's RagdollController on (negative) or off (positive).
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 
 namespace GameFramework::Effectors {
 
-class Ragdoller : public EffectorProperty {
+class Ragdoller : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::NegativeEffect;
 

@@ -69,23 +69,23 @@ void StartReverterTweens(engine::TweenSystem& tweens, const Channels& channels, 
         std::shared_ptr<EffectChannel> channel = channels[i];
         StartTween(tweens, channel, starts[i], timing.durationOfReverterTween, timing.scalingOfReverterTween, [channel, link] {
             channel->FinishTweenedRevert();
-            link.Invoke(&EffectorProperty::onEffectorCooldownEnd);
+            link.Invoke(&BaseEffectorProperty::onEffectorCooldownEnd);
         });
     }
 }
 
 }  // namespace
 
-EffectTiming EffectTiming::Of(const EffectorProperty& p) {
+EffectTiming EffectTiming::Of(const BaseEffectorProperty& p) {
     return EffectTiming{p.hasEffectCountdown,    p.effectCountdown,    p.tweenWhileSetting,
                         p.durationOfSetterTween, p.scalingOfSetterTween, p.tweenWhileReverting,
                         p.durationOfReverterTween, p.scalingOfReverterTween};
 }
 
-EffectorLink LinkOf(EffectorProperty& property) { return EffectorLink{engine::Ref<Effector>(property.EffectorReference()), &property}; }
+EffectorLink LinkOf(BaseEffectorProperty& property) { return EffectorLink{engine::Ref<BaseEffectorProperty>(property)}; }
 
 engine::Routine SetAndRevert(EffectorLink link, EffectTiming timing, Channels channels) {
-    link.Invoke(&EffectorProperty::onEffectorModificationStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationStart);
     // This use's own completion flag: an overlapping second use of the property must not see
     // (or clear) this one's.
     auto changeComplete = std::make_shared<bool>(false);
@@ -115,7 +115,7 @@ engine::Routine SetAndRevert(EffectorLink link, EffectTiming timing, Channels ch
     auto settled = [complete, watched] { return *complete || !AnyAlive(*watched); };
     co_await engine::wait::until(settled);
     if (!*changeComplete) co_return;
-    link.Invoke(&EffectorProperty::onEffectorModificationEnd);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationEnd);
 
     if (!timing.hasEffectCountdown) {
         co_await engine::wait::nextFrame();
@@ -125,7 +125,7 @@ engine::Routine SetAndRevert(EffectorLink link, EffectTiming timing, Channels ch
 
     co_await engine::wait::seconds(timing.effectCountdown);
     if (!AnyAlive(channels)) co_return;
-    link.Invoke(&EffectorProperty::onEffectorCooldownStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorCooldownStart);
     link.SetChangeComplete(false);
     if (timing.tweenWhileReverting) {
         engine::TweenSystem* tweens = Tweens();
@@ -137,7 +137,7 @@ engine::Routine SetAndRevert(EffectorLink link, EffectTiming timing, Channels ch
         StartReverterTweens(*tweens, channels, starts, timing, link);
     } else {
         for (const auto& c : channels) c->Revert();
-        link.Invoke(&EffectorProperty::onEffectorCooldownEnd);
+        link.Invoke(&BaseEffectorProperty::onEffectorCooldownEnd);
     }
 }
 

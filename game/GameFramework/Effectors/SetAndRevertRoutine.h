@@ -28,11 +28,11 @@ struct EffectTiming {
     float durationOfReverterTween = 1.0f;  ///< seconds
     engine::Ease scalingOfReverterTween = engine::Ease::Linear;
 
-    static EffectTiming Of(const EffectorProperty& property);
+    static EffectTiming Of(const BaseEffectorProperty& property);
 };
 
 /// Links a property to its effector for a routine.
-EffectorLink LinkOf(EffectorProperty& property);
+EffectorLink LinkOf(BaseEffectorProperty& property);
 
 engine::Routine SetAndRevert(EffectorLink link, EffectTiming timing, std::vector<std::shared_ptr<EffectChannel>> channels);
 

@@ -46,7 +46,7 @@ void SizeModifier::OnModifyProperty() {
     engine::SceneObject* target = targetObject.get();
     if (!target) return;
     if (!isAdder && (multiplyingFactor.x == 0.0f || multiplyingFactor.y == 0.0f || multiplyingFactor.z == 0.0f)) {
-        engine::log::error("SizeModifier on " + (EffectorObject() ? EffectorObject()->name() : std::string("?")) +
+        engine::log::error("SizeModifier on " + sceneObject().name() +
                            ": multiplyingFactor has an axis of 0, which cannot be divided back; nothing changed");
         return;
     }

@@ -3,12 +3,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 
 namespace GameFramework::Effectors {
 
-class SizeModifier : public EffectorProperty {
+class SizeModifier : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::PositiveEffect;
     bool isAdder = true;

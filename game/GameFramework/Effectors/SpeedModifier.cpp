@@ -50,7 +50,7 @@ void SpeedModifier::OnModifyProperty() {
     auto* movement = Utility::GetEntityComponent<EC::MovementComponent>(targetObject.get());
     if (!movement) return;
     if (!isAdder && multiplyingFactor == 0.0f) {
-        engine::log::error("SpeedModifier on " + (EffectorObject() ? EffectorObject()->name() : std::string("?")) +
+        engine::log::error("SpeedModifier on " + sceneObject().name() +
                            ": multiplyingFactor is 0, which cannot be divided back; nothing changed");
         return;
     }

@@ -1,12 +1,12 @@
 #pragma once
 // Changes the active movement mode's speed of the target's MovementComponent.
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/EffectorType.h"
 
 namespace GameFramework::Effectors {
 
-class SpeedModifier : public EffectorProperty {
+class SpeedModifier : public BaseEffectorProperty {
 public:
     EffectorType effectorType = EffectorType::PositiveEffect;
     bool isAdder = true;

@@ -39,13 +39,12 @@ void Stacker::OnModifyProperty() {
     }
     currentStack = chosen;
     StackPoint* point = chosen >= 0 && chosen < static_cast<int>(stackPoints.size()) ? stackPoints[static_cast<size_t>(chosen)].get() : nullptr;
-    engine::SceneObject* own = EffectorObject();
-    if (!point || !own) {
+    if (!point) {
         engine::log::error("Stacker needs to be used in conjunction with StackPoints.");
         return;
     }
     const glm::vec3 bounds = point->GetStackBounds();
-    engine::Transform& t = own->transform();
+    engine::Transform& t = transform();
     t.setParent(&point->transform(), false);
     t.setLocalPosition((bounds + point->StackOffset()) * point->StackDirection());
     t.setLocalRotation(glm::quat(glm::radians(rotationAfterStacking)));

@@ -4,12 +4,12 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/Effectors/StackPoint.h"
 
 namespace GameFramework::Effectors {
 
-class Stacker : public EffectorProperty {
+class Stacker : public BaseEffectorProperty {
 public:
     std::vector<engine::Ref<StackPoint>> stackPoints;
     glm::vec3 rotationAfterStacking{0.0f};  ///< Euler degrees

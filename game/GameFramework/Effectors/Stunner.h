@@ -2,11 +2,11 @@
 // Drives the speed modifier of the target's MovementComponent to 0; set at once it also pauses
 // the movement, which the revert resumes.
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 
 namespace GameFramework::Effectors {
 
-class Stunner : public EffectorProperty {
+class Stunner : public BaseEffectorProperty {
 public:
     void OnModifyProperty() override;
 };

@@ -63,7 +63,7 @@ engine::Routine Morph(engine::Ref<MeshRenderer> renderer, std::shared_ptr<const 
 }
 
 engine::Routine RunMorph(EffectorLink link, engine::Ref<MeshRenderer> renderer, MorphSettings s, bool hasCountdown, float countdown) {
-    link.Invoke(&EffectorProperty::onEffectorModificationStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationStart);
     const engine::render::MaterialInstance startMaterial = renderer->material;
     const glm::vec4 startColour = renderer->material.baseColor;
     auto uploaded = std::make_shared<engine::render::MeshHandle>();
@@ -73,11 +73,11 @@ engine::Routine RunMorph(EffectorLink link, engine::Ref<MeshRenderer> renderer, 
     Show(*r, *s.endMesh, *uploaded);
     if (s.changeMaterial) r->swapMaterial(s.endMaterial);
     if (s.changeColor) r->setColor(s.endColor);
-    link.Invoke(&EffectorProperty::onEffectorModificationEnd);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationEnd);
     if (!hasCountdown) co_return;
     co_await engine::wait::seconds(countdown);
     if (!renderer) co_return;
-    link.Invoke(&EffectorProperty::onEffectorCooldownStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorCooldownStart);
     Show(*renderer, *s.endMesh, *uploaded);
     co_await Morph(renderer, s.endMesh, s.startMesh, s.morphTime, s.changeColor, s.endColor, startColour, uploaded);
     r = renderer.get();
@@ -94,7 +94,7 @@ struct SwapSettings {
 };
 
 engine::Routine RunSwap(EffectorLink link, engine::Ref<engine::SceneObject> target, SwapSettings s, bool hasCountdown, float countdown) {
-    link.Invoke(&EffectorProperty::onEffectorModificationStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationStart);
     engine::World& world = target->world();
     std::vector<engine::Ref<engine::SceneObject>> hidden;
     for (engine::Transform* child : target->transform().children()) {
@@ -109,10 +109,10 @@ engine::Routine RunSwap(EffectorLink link, engine::Ref<engine::SceneObject> targ
     } else if (engine::SceneObject* change = s.changeObject.get()) {
         change->setActive(true);
     }
-    link.Invoke(&EffectorProperty::onEffectorModificationEnd);
+    link.Invoke(&BaseEffectorProperty::onEffectorModificationEnd);
     if (!hasCountdown) co_return;
     co_await engine::wait::seconds(countdown);
-    link.Invoke(&EffectorProperty::onEffectorCooldownStart);
+    link.Invoke(&BaseEffectorProperty::onEffectorCooldownStart);
     for (const auto& c : hidden)
         if (c) c->setActive(true);
     if (s.instantiate) {
@@ -120,7 +120,7 @@ engine::Routine RunSwap(EffectorLink link, engine::Ref<engine::SceneObject> targ
     } else if (engine::SceneObject* change = s.changeObject.get()) {
         change->setActive(false);
     }
-    link.Invoke(&EffectorProperty::onEffectorCooldownEnd);
+    link.Invoke(&BaseEffectorProperty::onEffectorCooldownEnd);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ engine::Routine RunSwap(EffectorLink link, engine::Ref<engine::SceneObject> targ
 void Transformer::OnModifyProperty() {
     engine::SceneObject* target = targetObject.get();
     if (!target) return;
-    const std::string owner = EffectorObject() ? EffectorObject()->name() : target->name();
+    const std::string& owner = sceneObject().name();
     if (morphObjects) {
         auto* renderer = target->getComponent<MeshRenderer>();
         if (!renderer || !startMesh || !endMesh) {

@@ -4,14 +4,14 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "engine/core/Template.h"
 #include "engine/render/MaterialInstance.h"
 #include "engine/render/MeshData.h"
 
 namespace GameFramework::Effectors {
 
-class Transformer : public EffectorProperty {
+class Transformer : public BaseEffectorProperty {
 public:
     bool morphObjects = false;
     /// The object shown instead of the target's children: a scene object, or a template copied.

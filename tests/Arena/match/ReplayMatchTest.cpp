@@ -178,16 +178,18 @@ protected:
     }
     /// A mouse stroke on the stick in direction `angle` (radians), held for `frames` frames.
     void stroke(float angle, int frames) {
-        const glm::vec2 base{150.0f, 260.0f};
+        const float scale = sdltest::windowScale();
+        const glm::vec2 base = glm::vec2(150.0f, 260.0f) * scale;
+        const glm::vec2 step = 20.0f * scale * glm::vec2(std::cos(angle), std::sin(angle));
         sdltest::pushMouseMotion(windowPoint(base));
         sdltest::pushMouseButton(SDL_MOUSEBUTTONDOWN, windowPoint(base));
         unevenFrames(1);
         for (int i = 1; i <= 4; ++i) {
-            sdltest::pushMouseMotion(windowPoint(base + 20.0f * i * glm::vec2(std::cos(angle), std::sin(angle))));
+            sdltest::pushMouseMotion(windowPoint(base + static_cast<float>(i) * step));
             unevenFrames(1);
         }
         unevenFrames(frames);
-        sdltest::pushMouseButton(SDL_MOUSEBUTTONUP, windowPoint(base + 80.0f * glm::vec2(std::cos(angle), std::sin(angle))));
+        sdltest::pushMouseButton(SDL_MOUSEBUTTONUP, windowPoint(base + 4.0f * step));
         unevenFrames(1);
     }
 
@@ -222,7 +224,7 @@ TEST_F(WindowReplayedMatch, AMouseMatchAtUnevenFrameTimesWithAFocusPauseReplaysH
         stroke(0.8f * static_cast<float>(i), 10);
         click(screenPointOf("AttackButton"));
         if (i == 5) awayAndBack();
-        if (i == 8) SDL_SetWindowSize(window->sdlWindow(), 960, 540);  // the phone turned
+        if (i == 8) SDL_SetWindowSize(window->sdlWindow(), sdltest::scaled(960), sdltest::scaled(540));  // the phone turned
     }
     EXPECT_GT(matchtest::flatDistance(player()->transform().position(), start), 0.5f) << "the strokes walked";
     const FinalState recorded = finalStateOf(world());

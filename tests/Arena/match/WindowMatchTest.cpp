@@ -67,7 +67,7 @@ protected:
         push(SDL_MOUSEBUTTONUP, p);
         frames(3);
     }
-    /// Presses at `from`, moves 80 px towards `target` on screen over 4 frames, holds `seconds`.
+    /// Presses at `from`, moves 80 px (at full window scale) towards `target` on screen over 4 frames, holds `seconds`.
     void mouseDragTowards(const glm::vec3& target, float seconds) {
         SceneObject* camera = world().findWithTag("MainCamera");
         glm::vec3 to = target - player()->transform().position();
@@ -76,16 +76,17 @@ protected:
         glm::vec3 up = camera->transform().forward();
         right.y = up.y = 0.0f;
         const glm::vec2 dir = glm::normalize(glm::vec2(glm::dot(to, glm::normalize(right)), glm::dot(to, glm::normalize(up))));
-        const glm::vec2 from{150.0f, 260.0f};
+        const float scale = sdltest::windowScale();
+        const glm::vec2 from = glm::vec2(150.0f, 260.0f) * scale;
         push(SDL_MOUSEMOTION, windowPoint(from));
         push(SDL_MOUSEBUTTONDOWN, windowPoint(from));
         frame();
         for (int i = 1; i <= 4; ++i) {
-            push(SDL_MOUSEMOTION, windowPoint(from + dir * (20.0f * static_cast<float>(i))));
+            push(SDL_MOUSEMOTION, windowPoint(from + dir * (20.0f * scale * static_cast<float>(i))));
             frame();
         }
         runFor(seconds);
-        push(SDL_MOUSEBUTTONUP, windowPoint(from + dir * 80.0f));
+        push(SDL_MOUSEBUTTONUP, windowPoint(from + dir * 80.0f * scale));
         frames(2);
     }
     /// Mouse strokes towards the object until within `within` metres of it or it is gone (a

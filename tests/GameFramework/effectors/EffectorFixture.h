@@ -19,7 +19,7 @@
 #include "GameFramework/EC/Life/LifeComponent.h"
 #include "GameFramework/EC/Movement/MovementComponent.h"
 #include "GameFramework/Effectors/Effector.h"
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/Core/GameState.h"
 #include "GameTypes.h"
@@ -31,7 +31,7 @@ using namespace GameFramework::Effectors;
 using GameFramework::GameManager;
 
 /// Remembers every contact it accepts and the target it was handed.
-class RecordingProperty : public EffectorProperty {
+class RecordingProperty : public BaseEffectorProperty {
 public:
     std::vector<SceneObject*> targets;
     void OnModifyProperty() override { targets.push_back(targetObject.get()); }
@@ -68,17 +68,16 @@ struct EffectorWorld : ::testing::Test {
         return *effector;
     }
 
-    /// An effector reacting to the player and acting on `target` through one property.
+    /// An effector reacting to the player and acting on `target` through one property, a
+    /// component beside it.
     template <class P, class Configure>
     std::pair<Effector*, P*> With(SceneObject& target, Configure configure) {
         P* property = nullptr;
         Effector& e = MakeEffector([&](Effector& effector) {
             effector.haveTargetObject = true;
             effector.targetObject = &target;
-            auto instance = std::make_unique<P>();
-            property = instance.get();
+            property = effector.sceneObject().template addComponent<P>();
             configure(*property);
-            effector.effectorProperties.push_back({std::move(instance)});
         });
         return {&e, property};
     }

@@ -4,6 +4,7 @@
 #include "EffectorFixture.h"
 
 #include "GameFramework/Effectors/HealthModifier.h"
+#include "GameFramework/Effectors/SizeModifier.h"
 #include "GameFramework/Effectors/Transformer.h"
 
 #include "engine/core/Template.h"
@@ -36,12 +37,8 @@ struct EffectorRouting : EffectorWorld {
             }
             e.haveTargetObject = true;
             e.targetObject = &target;
-            auto a = std::make_unique<RecordingProperty>();
-            auto b = std::make_unique<RecordingProperty>();
-            r.first = a.get();
-            r.second = b.get();
-            e.effectorProperties.push_back({std::move(a)});
-            e.effectorProperties.push_back({std::move(b)});
+            r.first = e.sceneObject().addComponent<RecordingProperty>();
+            r.second = e.sceneObject().addComponent<RecordingProperty>();
         });
         return r;
     }
@@ -93,9 +90,7 @@ TEST_F(EffectorRouting, ANamedTargetIsSearchedAtEachContactAndReadsNoneWhenAbsen
     Effector& e = MakeEffector([&](Effector& effector) {
         effector.targetName = "Chest";
         effector.triggerTypes = {TriggerType::Stay};
-        auto p = std::make_unique<RecordingProperty>();
-        property = p.get();
-        effector.effectorProperties.push_back({std::move(p)});
+        property = effector.sceneObject().addComponent<RecordingProperty>();
     });
     e.HandleTrigger(*player, TriggerType::Stay);
     SceneObject& chest = world.createObject("Chest");
@@ -111,10 +106,8 @@ TEST_F(EffectorRouting, AGivenTargetIsKeptEvenWhenThePropertyHadItsOwnName) {
     Effector& e = MakeEffector([&](Effector& effector) {
         effector.haveTargetObject = true;
         effector.targetObject = &target;
-        auto p = std::make_unique<RecordingProperty>();
-        p->targetName = "Elsewhere";
-        property = p.get();
-        effector.effectorProperties.push_back({std::move(p)});
+        property = effector.sceneObject().addComponent<RecordingProperty>();
+        property->targetName = "Elsewhere";
     });
     Enter(e, *player);
     EXPECT_EQ(property->targets, (std::vector<SceneObject*>{&target}));
@@ -124,25 +117,28 @@ TEST_F(EffectorRouting, VerificationNamesWhatIsMissingAndSwitchesThePropertyOff)
     Effector& e = MakeEffector(
         [&](Effector& effector) {
             effector.collidingTag.clear();
-            effector.effectorProperties.push_back({std::make_unique<RecordingProperty>()});
+            effector.sceneObject().addComponent<RecordingProperty>();
         },
         "Trap");
     EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"No collider object with Trap found", "No target object in Trap found"}));
-    auto* property = static_cast<RecordingProperty*>(e.EffectorComponents()[0]);
-    EXPECT_FALSE(property->enabled);
+    auto* property = static_cast<RecordingProperty*>(e.EffectorComponents()[0].get());
+    EXPECT_FALSE(property->enabled());
     property->collidingTag = "Player";
     property->targetName = "Player";
     Enter(e, *player);
     EXPECT_TRUE(property->targets.empty());
 
     log.clear();
-    RecordingProperty loose;
-    loose.collidingTag = "Player";
-    loose.targetName = "Player";
-    loose.TargetObjectVerification(nullptr, "Loose");
+    SceneObject& alone = world.createObject("Loose");
+    alone.setActive(false);
+    auto* loose = alone.addComponent<RecordingProperty>();
+    loose->collidingTag = "Player";
+    loose->targetName = "Player";
+    alone.setActive(true);  // verified on creation
     EXPECT_EQ(log.texts(LogLevel::Warning), (std::vector<std::string>{"No Effector reference found yet you are trying to access it"}));
-    EXPECT_TRUE(loose.enabled);
-    EXPECT_EQ(loose.collidingTag, "Player");
+    EXPECT_TRUE(loose->enabled());
+    EXPECT_EQ(loose->collidingTag, "Player");
+    EXPECT_EQ(loose->EffectorReference(), nullptr);
 }
 
 TEST_F(EffectorRouting, ABodyPassingThroughTheVolumeIsCountedOnceOnEntryAndOnceOnExit) {
@@ -179,9 +175,7 @@ TEST_F(EffectorDestruction, TheDerivedTimeOutlastsTheLongestCountdownByATenth) {
         effector.targetName = "Player";
         effector.destroysSelfUponCollision = true;
         for (float countdown : {1.5f, 3.0f}) {
-            auto p = std::make_unique<RecordingProperty>();
-            p->effectCountdown = countdown;
-            effector.effectorProperties.push_back({std::move(p)});
+            effector.sceneObject().addComponent<RecordingProperty>()->effectCountdown = countdown;
         }
     });
     Ref<SceneObject> object(e.sceneObject());
@@ -205,9 +199,7 @@ TEST_F(EffectorDestruction, AManualTimeIsKeptAndTheObjectCanStayVisible) {
         effector.enterDestructionTimeManually = true;
         effector.destructionTime = 0.5f;
         effector.hideBeforeDestroy = false;
-        auto p = std::make_unique<RecordingProperty>();
-        p->effectCountdown = 3.0f;
-        effector.effectorProperties.push_back({std::move(p)});
+        effector.sceneObject().addComponent<RecordingProperty>()->effectCountdown = 3.0f;
     });
     Ref<SceneObject> object(e.sceneObject());
     world.tick(kFrame);
@@ -218,12 +210,14 @@ TEST_F(EffectorDestruction, AManualTimeIsKeptAndTheObjectCanStayVisible) {
     EXPECT_FALSE(object);
 }
 
-TEST_F(EffectorDestruction, AnEffectorBuiltFromDataHoldsItsPropertiesInListOrder) {
-    auto tmpl = Template::fromText(R"({"name": "FromData", "components": [{"type": "Effector",
-        "collidingTag": "Player", "targetName": "Player", "triggerTypes": ["Stay"],
-        "effectorProperties": [{"type": "HealthModifier", "modificationAmount": 7, "effectorType": "NegativeEffect"},
-                               {"type": "SizeModifier", "isAdder": false, "hasEffectCountdown": true},
-                               {"type": "Effectors.Transformer", "morphTime": 2}]}]})",
+TEST_F(EffectorDestruction, AnEffectorBuiltFromDataGathersThePropertyComponentsBesideItInComponentOrder) {
+    // A property may come before the effector on the object: the order is the object's.
+    auto tmpl = Template::fromText(R"({"name": "FromData", "components": [
+        {"type": "SizeModifier", "isAdder": false, "hasEffectCountdown": true},
+        {"type": "Effector", "collidingTag": "Player", "targetName": "Player", "triggerTypes": ["Stay"],
+         "effectorProperties": ["HealthModifier", {"type": "SizeModifier"}]},
+        {"type": "HealthModifier", "modificationAmount": 7, "effectorType": "NegativeEffect"},
+        {"type": "Effectors.Transformer", "morphTime": 2}]})",
                                    "effector.json");
     ASSERT_TRUE(tmpl) << ::testing::PrintToString(log.texts(LogLevel::Error)) << ::testing::PrintToString(log.texts(LogLevel::Warning));
     SceneObject* o = world.instantiate(*tmpl);
@@ -232,13 +226,18 @@ TEST_F(EffectorDestruction, AnEffectorBuiltFromDataHoldsItsPropertiesInListOrder
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->EffectorComponents().size(), 3u);
     EXPECT_EQ(e->triggerTypes, (std::vector<TriggerType>{TriggerType::Stay}));
-    auto* health = dynamic_cast<GameFramework::Effectors::HealthModifier*>(e->EffectorComponents()[0]);
+    EXPECT_EQ(e->effectorProperties, (std::vector<SerializableEffectorProperty>{{"HealthModifier"}, {"SizeModifier"}}));
+    auto* size = dynamic_cast<GameFramework::Effectors::SizeModifier*>(e->EffectorComponents()[0].get());
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(size->hasEffectCountdown);
+    EXPECT_FALSE(size->isAdder);
+    EXPECT_EQ(size->EffectorReference(), e);
+    auto* health = dynamic_cast<GameFramework::Effectors::HealthModifier*>(e->EffectorComponents()[1].get());
     ASSERT_NE(health, nullptr);
     EXPECT_FLOAT_EQ(health->modificationAmount, 7.0f);
     EXPECT_EQ(health->effectorType, EffectorType::NegativeEffect);
     EXPECT_EQ(health->targetName, "Player");
-    EXPECT_TRUE(e->EffectorComponents()[1]->hasEffectCountdown);
-    auto* transformer = dynamic_cast<GameFramework::Effectors::Transformer*>(e->EffectorComponents()[2]);
+    auto* transformer = dynamic_cast<GameFramework::Effectors::Transformer*>(e->EffectorComponents()[2].get());
     ASSERT_NE(transformer, nullptr) << "the effector's transformer, not the transform utility";
     EXPECT_FLOAT_EQ(transformer->morphTime, 2.0f);
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());

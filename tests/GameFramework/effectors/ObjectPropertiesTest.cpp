@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -138,6 +139,63 @@ TEST_F(ObjectProperties, MultiplierWithoutANavigationMeshWarnsPerSlotAndKeepsThe
     Run(1.52f);
     EXPECT_EQ(log.texts(LogLevel::Warning), (std::vector<std::string>{"Multiplier does not have effect cooldown functionality at the moment."}));
     EXPECT_EQ(target.transform().childCount(), 3) << "nothing reverted";
+}
+
+TEST_F(ObjectProperties, MultiplierKeepingTheTargetAsTheCopyFillsTheRingWithIndependentClonesOfIt) {
+    // A fighter whose movement refers to its own feet and whose damage hook hides its own badge.
+    auto tmpl = Template::fromText(R"({"name": "Crowd", "position": [1, 0, 2], "components": [
+        {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.3},
+        {"type": "LifeComponent", "health": 100,
+         "onTakeDamage": [{"target": "Badge", "method": "SetActive", "argument": false}]},
+        {"type": "MovementComponent", "floorDetectorOrigin": "Feet",
+         "movementModeArchetypes": [{"type": "DirectionalMovementMode", "movementSpeed": 2}]},
+        {"type": "Entity"}],
+        "children": [{"name": "Feet", "position": [0, -0.3, 0]}, {"name": "Badge"}]})",
+                                   "crowd.json");
+    ASSERT_TRUE(tmpl) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    SceneObject& target = *world.instantiate(*tmpl);
+    world.tick(kFrame);
+    auto [e, p] = With<Multiplier>(target, [&](Multiplier& m) {
+        m.keepSpawnedAndTargetObjectSame = true;
+        m.additiveNumber = 3;  // 2 children: 5 wanted, 3 copies on a ring of 5 slots
+        m.useNavMesh = false;
+    });
+    Enter(*e, *player);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
+    ASSERT_EQ(target.transform().childCount(), 5);
+    world.tick(kFrame);
+
+    auto* originalBody = target.getComponent<Rigidbody>();
+    std::vector<SceneObject*> clones;
+    for (int j = 0; j < 3; ++j) {
+        SceneObject& clone = target.transform().child(2 + j)->sceneObject();
+        clones.push_back(&clone);
+        const float angle = glm::radians(360.0f * float(j) / 5.0f);
+        EXPECT_NEAR(glm::distance(clone.transform().position(), glm::vec3(1, 0, 2) + 5.0f * glm::vec3(std::cos(angle), 0, std::sin(angle))),
+                    0.0f, 1e-4f) << "slot " << j;
+        EXPECT_EQ(clone.name(), "Crowd");
+        ASSERT_EQ(clone.transform().childCount(), 2) << "the target as it was: its feet and badge, no earlier clone";
+        EXPECT_EQ(Movement(clone).floorDetectorOrigin.get(), &clone.transform().find("Feet")->sceneObject())
+            << "a reference inside the clone points into the clone";
+        ASSERT_NE(clone.getComponent<Rigidbody>(), nullptr);
+        EXPECT_FALSE(clone.getComponent<Rigidbody>()->bodyId() == originalBody->bodyId()) << "a body of its own";
+        EXPECT_FLOAT_EQ(Movement(clone).GetSpeed(), 2.0f);
+    }
+
+    // Damaging or moving one clone touches neither the original nor the other clones.
+    Life(*clones[0]).TakeDamage(30.0f);
+    EXPECT_FLOAT_EQ(Life(*clones[0]).Health(), 70.0f);
+    EXPECT_FALSE(clones[0]->transform().find("Badge")->sceneObject().activeSelf()) << "its own badge";
+    EXPECT_FLOAT_EQ(Life(target).Health(), 100.0f);
+    EXPECT_TRUE(target.transform().find("Badge")->sceneObject().activeSelf());
+    EXPECT_TRUE(clones[1]->transform().find("Badge")->sceneObject().activeSelf());
+    Life(target).TakeDamage(10.0f);
+    EXPECT_FLOAT_EQ(Life(*clones[1]).Health(), 100.0f);
+    const glm::vec3 before = target.transform().position();
+    clones[2]->getComponent<Rigidbody>()->setPosition({20, 0, 0});
+    world.tick(kFrame);
+    EXPECT_EQ(target.transform().position(), before);
+    EXPECT_EQ(clones[2]->transform().position(), glm::vec3(20, 0, 0));
 }
 
 TEST_F(ObjectProperties, AStackerPilesOntoTheFirstOpenPointAndOntoItsLastOneWhenAllAreFull) {

@@ -56,22 +56,38 @@ struct ImageDifference {
     int largest = 255;      ///< largest channel difference seen
 };
 
+int channelDifference(const Image& a, size_t i, const Image& b, size_t j) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[j + c])));
+    return worst;
+}
+
+/// A pixel of `a` differs when no pixel of `b` within one pixel of it is within `tolerance`:
+/// software rasterisers disagree on which pixels an edge covers (their fill rules and
+/// sub-pixel precision differ), so silhouettes may move by a pixel; colours and lighting may not.
 ImageDifference compare(const Image& a, const Image& b, int tolerance) {
     if (a.width != b.width || a.height != b.height) return {};
     ImageDifference d{0.0, 0};
     size_t differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
-        d.largest = std::max(d.largest, worst);
-        if (worst > tolerance) ++differing;
-    }
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+            int nearest = 255;
+            for (int dy = -1; dy <= 1 && nearest > tolerance; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) continue;
+                    nearest = std::min(nearest, channelDifference(a, i, b, (static_cast<size_t>(ny) * b.width + nx) * 4));
+                }
+            d.largest = std::max(d.largest, nearest);
+            if (nearest > tolerance) ++differing;
+        }
     d.fraction = static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
     return d;
 }
 
-/// llvmpipe builds differ in the last bits of rasterisation and filtering: allow a few off
-/// pixels along edges, and small colour drift everywhere.
+/// Software GL drivers differ in the last bits of rasterisation and filtering: allow edges a
+/// pixel's shift (see compare), a few stray pixels, and small colour drift everywhere.
 void expectMatchesReference(const Image& actual, const std::string& name) {
     const std::string path = std::string(HAT_TEST_DATA_DIR) + "/reference/" + name + ".png";
     if (std::getenv("HAT_UPDATE_REFERENCES")) {

@@ -9,6 +9,7 @@
 #include "GameFramework/EC/InputTranslation/EventInputTranslationMode.h"
 #include "GameFramework/EC/InputTranslation/TapInputTranslationMode.h"
 #include "GameFramework/EC/InputTranslation/InputTranslationComponent.h"
+#include "GameFramework/EC/InputTranslation/ScrubbingInputTypes.h"
 #include "GameFramework/EC/InputTranslation/TappingStartInputTranslationMode.h"
 #include "GameFramework/EC/InputTranslation/TransformInputTranslationMode.h"
 #include "GameFramework/InputFramework/AxisInfo.h"
@@ -146,6 +147,7 @@ void RegisterInputTypes(engine::TypeRegistry& r) {
                       c.DeactivateMode(engine::detail::argumentAs<int>(a));
                   })
         .method("GameStart", &InputTranslationComponent::GameStart);
+    RegisterScrubbingInputTypes(r);
 }
 
 }  // namespace GameFramework::InputFramework

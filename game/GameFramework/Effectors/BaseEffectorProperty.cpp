@@ -1,4 +1,4 @@
-#include "GameFramework/Effectors/EffectorProperty.h"
+#include "GameFramework/Effectors/BaseEffectorProperty.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -6,7 +6,10 @@
 
 namespace GameFramework::Effectors {
 
-void EffectorProperty::TargetObjectVerification(Effector* effector, const std::string& objectName) {
+void BaseEffectorProperty::onCreate() { TargetObjectVerification(); }
+
+void BaseEffectorProperty::TargetObjectVerification() {
+    Effector* effector = sceneObject().getComponent<Effector>();
     effectorReference = effector;
     if (!effector) {
         engine::log::warning("No Effector reference found yet you are trying to access it");
@@ -26,18 +29,19 @@ void EffectorProperty::TargetObjectVerification(Effector* effector, const std::s
     if (targetObject && targetName.empty()) haveTargetObject = true;
     if (effector->HaveCollidingObject()) haveCollidingObject = true;
 
+    const std::string& objectName = sceneObject().name();
     if (!collidingObject && collidingTag.empty()) {
         engine::log::error("No collider object with " + objectName + " found");
-        enabled = false;
+        setEnabled(false);
     }
     if (!targetObject && targetName.empty()) {
         engine::log::error("No target object in " + objectName + " found");
-        enabled = false;
+        setEnabled(false);
     }
 }
 
-void EffectorProperty::ModifyProperty(engine::SceneObject& other, TriggerType triggerType) {
-    if (!enabled) return;
+void BaseEffectorProperty::ModifyProperty(engine::SceneObject& other, TriggerType triggerType) {
+    if (!enabled()) return;
     if (!Effector::Matches(other, collidingObject.get(), collidingTag)) return;
     // At most two accepted entries and two exits over the property's life; stays are unlimited.
     if (triggerType == TriggerType::Exit) {
@@ -55,11 +59,6 @@ void EffectorProperty::ModifyProperty(engine::SceneObject& other, TriggerType tr
     OnModifyProperty();
 }
 
-Effector* EffectorProperty::EffectorReference() const { return effectorReference.get(); }
-
-engine::SceneObject* EffectorProperty::EffectorObject() const {
-    Effector* effector = effectorReference.get();
-    return effector ? &effector->sceneObject() : nullptr;
-}
+Effector* BaseEffectorProperty::EffectorReference() const { return effectorReference.get(); }
 
 }  // namespace GameFramework::Effectors

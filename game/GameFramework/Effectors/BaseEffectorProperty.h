@@ -1,18 +1,20 @@
 #pragma once
-// One effect of an effector: an archetype entry ({"type": "HealthModifier", ...}) in the
-// effector's `effectorProperties` list. The effector hands every contact it counts to each
-// property (ModifyProperty); the property checks the contact against its colliding object or
-// tag, limits how often it reacts and starts its effect on the target (OnModifyProperty).
+// One effect of an effector: a component beside the Effector on the same scene object. The
+// effector gathers every property of its object, in component order, and hands each contact it
+// counts to all of them (ModifyProperty); the property checks the contact against its colliding
+// object or tag, limits how often it reacts and starts its effect on the target
+// (OnModifyProperty).
 //
-// Lifetime. A property is owned by its Effector and dies with it, while its effects run as
-// persistent routines on the game manager and may outlive it. A routine therefore never holds
-// the property itself: it copies the settings it needs when it starts and reaches the property
-// (for its designer hooks) only through an EffectorLink, which reads null once the effector is
-// gone. The effect on the target still completes and reverts.
+// Lifetime. A property dies with its object (usually when the effector destroys itself), while
+// its effects run as persistent routines on the game manager and may outlive it. A routine
+// therefore never holds the property itself: it copies the settings it needs when it starts and
+// reaches the property (for its designer hooks) only through an EffectorLink, a checked
+// reference that reads null once the property is gone. The effect on the target still
+// completes and reverts.
 
 #include <string>
 
-#include "engine/core/DataObject.h"
+#include "engine/core/Component.h"
 #include "engine/core/EventHook.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -24,7 +26,7 @@ namespace GameFramework::Effectors {
 using TriggerType = POI::TriggerType;
 class Effector;
 
-class EffectorProperty : public engine::DataObject {
+class BaseEffectorProperty : public engine::Component {
 public:
     // ---- Designer data ---------------------------------------------------------------------
     engine::EventHook<> onEffectorCollided;           ///< each accepted contact
@@ -43,7 +45,7 @@ public:
     engine::Ease scalingOfReverterTween = engine::Ease::Linear;
 
     // The property's own colliding and target settings; overwritten from the effector's when
-    // the effector is created (TargetObjectVerification).
+    // the property is created (TargetObjectVerification).
     bool haveCollidingObject = false;
     std::string collidingTag;
     engine::Ref<engine::SceneObject> collidingObject;
@@ -57,29 +59,26 @@ public:
     /// The latest use's change is fully applied. Each use waits on its own flag (two uses of one
     /// property may overlap); this mirrors the latest for readers.
     bool effectorChangeComplete = false;
-    /// False after a failed verification: the property ignores every contact.
-    bool enabled = true;
-
-    virtual ~EffectorProperty() = default;
 
     float EffectCountdown() const { return effectCountdown; }
+    /// The Effector on this property's object (null when there is none, or once it is gone).
     Effector* EffectorReference() const;
 
     /// Takes the effector's colliding and target settings; logs and disables the property when
     /// it is left without a colliding object and tag, or without a target object and name.
-    /// `effector` may be null (no effector on the object): warning, own settings kept.
-    void TargetObjectVerification(Effector* effector, const std::string& objectName);
+    /// Without an Effector on the object: a warning, and the property keeps its own settings.
+    void TargetObjectVerification();
 
-    /// One counted contact of the effector with `other`'s object.
+    /// One counted contact of the effector with `other`'s object. A disabled property (a failed
+    /// verification, or switched off in data) ignores every contact.
     void ModifyProperty(engine::SceneObject& other, TriggerType triggerType);
 
     /// Starts the effect on targetObject (which may be null: the named target is absent).
     virtual void OnModifyProperty() = 0;
 
-protected:
-    /// The scene object of the owning effector (null before verification or once gone).
-    engine::SceneObject* EffectorObject() const;
+    void onCreate() override;
 
+private:
     engine::Ref<Effector> effectorReference;
 };
 
