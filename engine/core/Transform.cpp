@@ -10,13 +10,14 @@
 
 namespace engine {
 
-namespace {
 glm::quat quatFromEulerDegrees(const glm::vec3& degrees) {
     // Applied in Z, X, Y order (roll, then pitch, then yaw), the usual order for a Y-up world.
     const glm::vec3 r = glm::radians(degrees);
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
+
+namespace {
 
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);

@@ -13,6 +13,9 @@
 
 namespace engine {
 
+/// The rotation of Euler angles in degrees, as transforms apply them: Z, then X, then Y.
+glm::quat quatFromEulerDegrees(const glm::vec3& degrees);
+
 class SceneObject;
 
 class Transform {

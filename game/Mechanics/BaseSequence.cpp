@@ -2,7 +2,6 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/trigonometric.hpp>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
@@ -11,23 +10,12 @@
 
 namespace Mechanics {
 
-namespace {
-
-/// Euler degrees as the scene's transforms apply them: Z, then X, then Y.
-glm::quat rotationOfEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-}  // namespace
-
 void BaseSequence::onCreate() {
     levelPlanner = LevelPlanningManager::OfLevel();
     cameraTransform = world().findWithTag("CameraTransform");
     const engine::SceneObject* centre = centerOfAttention.get();
     actualTargetRotation = useCenterOfAttentionTransformForRotation && centre ? centre->transform().rotation()
-                                                                              : rotationOfEuler(targetRotation);
+                                                                              : engine::quatFromEulerDegrees(targetRotation);
     if (currentVirtualCamera && newVirtualCamera && shouldChangeVirtualCamera) aimComposer = newVirtualCamera;
 }
 

@@ -9,19 +9,11 @@
 #include "GameFramework/GameManager.h"
 #include "GameFramework/InputFramework/InputManager.h"
 #include "GameFramework/LevelManager.h"
+#include "Mechanics/LevelCameraManager.h"
 
 namespace Mechanics {
 
 std::optional<std::type_index> DragViewDefinition::GetManagerType() const { return std::type_index(typeid(DragViewManager)); }
-
-namespace {
-GameFramework::CameraManager* LevelCameraManager(engine::World& world) {
-    if (GameFramework::LevelManager* level = GameFramework::GameManager::Level())
-        if (GameFramework::CameraManager* manager = level->cameraManager.get()) return manager;
-    engine::SceneObject* tagged = world.findWithTag("CameraManager");
-    return tagged ? tagged->getComponent<GameFramework::CameraManager>() : nullptr;
-}
-}  // namespace
 
 GameFramework::InputFramework::InputManager* DragViewManager::InputManager() const { return inputManager.get(); }
 GameFramework::EC::InputTranslationComponent* DragViewManager::Itm() const { return itm.get(); }

@@ -6,6 +6,7 @@
 #include "GameFramework/CameraManager.h"
 #include "GameFramework/GameManager.h"
 #include "GameFramework/LevelManager.h"
+#include "Mechanics/LevelCameraManager.h"
 #include "GameFramework/UI/UIManager.h"
 #include "Mechanics/SpeechBubble.h"
 
@@ -22,13 +23,6 @@ SpeechBubble* HudSpeechBubble() {
     engine::SceneObject* hud = ui ? ui->CanvasObject(GameFramework::UI::GameCanvas::HUD) : nullptr;
     engine::Transform* found = hud ? hud->transform().findRecursive("SpeechBubble") : nullptr;
     return found ? found->sceneObject().getComponent<SpeechBubble>() : nullptr;
-}
-
-GameFramework::CameraManager* LevelCameraManager(engine::World& world) {
-    if (GameFramework::LevelManager* level = GameFramework::GameManager::Level())
-        if (GameFramework::CameraManager* manager = level->cameraManager.get()) return manager;
-    engine::SceneObject* tagged = world.findWithTag("CameraManager");
-    return tagged ? tagged->getComponent<GameFramework::CameraManager>() : nullptr;
 }
 
 }  // namespace

@@ -54,6 +54,42 @@ TEST_F(UISequences, ACompletingOptionResolvesTheSequenceAndHidesThePanel) {
     EXPECT_EQ(uis->SubscribedRecordCount(), 0u) << "a resolved sequence lets go of its records";
 }
 
+/// Starts nothing of its own: resolved by the test.
+class Step : public Mechanics::BaseSequence {
+public:
+    int starts = 0;
+    void SequenceStarted() override { ++starts; }
+};
+
+// The answer picks the queue entry that follows: the planner has moved past the question when
+// the choice is announced, so a listener may point it anywhere before the wait ends.
+TEST_F(UISequences, TheChosenAnswerDecidesWhichSequenceFollows) {
+    struct Case {
+        size_t answer;
+        int32_t branchIndex;  ///< the queue entry the answer leads to
+    } cases[] = {{0, 1}, {1, 2}};
+    for (const Case& c : cases) {
+        planner->levelQueue.clear();
+        planner->SetNextQueueIndex(0);
+        auto* tea = world.createObject("TeaBranch").addComponent<Step>();
+        auto* coffee = world.createObject("CoffeeBranch").addComponent<Step>();
+        planner->levelQueue.emplace_back(uis, 0.2f);
+        planner->levelQueue.emplace_back(tea, 0.0f);
+        planner->levelQueue.emplace_back(coffee, 0.0f);
+        const std::vector<int32_t> branches = {1, 2};
+        const engine::SubscriptionId id = uis->onOptionChosen.addListener(
+            [&](Mechanics::OptionButton*, int32_t idx) { planner->SetNextQueueIndex(branches.at(static_cast<size_t>(idx))); });
+        planner->GameStart();
+        frame();
+        press(c.answer);
+        for (int i = 0; i < 20; ++i) frame();
+        EXPECT_EQ(tea->starts, c.branchIndex == 1 ? 1 : 0) << "answer " << c.answer;
+        EXPECT_EQ(coffee->starts, c.branchIndex == 2 ? 1 : 0) << "answer " << c.answer;
+        EXPECT_EQ(planner->RunningSequence(), c.branchIndex == 1 ? static_cast<Mechanics::BaseSequence*>(tea) : coffee);
+        uis->onOptionChosen.removeListener(id);
+    }
+}
+
 TEST_F(UISequences, AnUnsuccessfulOptionLosesTheGame) {
     uis->uiOptions[0]->isSuccessfulOption = false;
     planner->GameStart();

@@ -47,5 +47,30 @@ TEST_F(CutsceneClips, ADirectorAsksItsQuestionSwitchesObjectsAndFiresItsHook) {
     EXPECT_FALSE(child("Curtain")->activeSelf()) << "a deactivate clip's change outlasts it";
 }
 
+TEST_F(CutsceneClips, ACinematicFromDataRunsItsLocalDefinition) {
+    auto scene = engine::Template::fromText(R"({"name": "Story", "children": [
+        {"name": "First", "components": [{"type": "PlayableDirector", "duration": 0.5}]},
+        {"name": "Second", "components": [{"type": "PlayableDirector", "duration": 0.5}]},
+        {"name": "Cinematic", "components": [{"type": "CinematicsManager", "useLocalDefinition": true,
+            "localMechanicDefinition": {"type": "CinematicsDefinition", "startingCutsceneIndex": 0, "cutscenes": [
+                {"cutscenePlayable": "/Story/First"}, {"cutscenePlayable": "/Story/Second"}]},
+            "onManagerComplete": [{"target": "/Story/Done", "component": "EventHookHolder", "method": "Execute"}]}]},
+        {"name": "Done", "components": [{"type": "EventHookHolder"}]}]})",
+                                             "story.json");
+    ASSERT_TRUE(scene);
+    engine::SceneObject* root = world.instantiate(*scene);
+    auto child = [&](const char* name) { return &root->transform().find(name)->sceneObject(); };
+    int done = 0;
+    child("Done")->getComponent<engine::EventHookHolder>()->hook.addListener([&] { ++done; });
+    auto* cinematic = child("Cinematic")->getComponent<Mechanics::CinematicsManager>();
+    cinematic->DebugRunMechanic();
+    EXPECT_EQ(cinematic->CurrentCutscene(), child("First")->getComponent<engine::PlayableDirector>());
+    run(0.7f);
+    EXPECT_EQ(cinematic->CurrentCutscene(), child("Second")->getComponent<engine::PlayableDirector>());
+    run(0.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(errors().empty());
+}
+
 }  // namespace
 }  // namespace storytest
