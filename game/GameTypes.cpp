@@ -5,6 +5,7 @@
 #include "Arena/OpponentTypes.h"
 #include "Arena/SessionTypes.h"
 #include "Arena/UnlockTypes.h"
+#include "Economy/CustomerTypes.h"
 #include "Economy/EconomyProductionTypes.h"
 #include "Economy/EconomyStackTypes.h"
 #include "EngineTypes.h"
@@ -24,6 +25,7 @@
 #include "GameFramework/POI/POITypes.h"
 #include "GameFramework/PlayerTypes.h"
 #include "GameFramework/SaveManager.h"
+#include "Mechanics/CustomerQueueTypes.h"
 #include "Mechanics/DrinkTypes.h"
 #include "Mechanics/MechanicTypes.h"
 #include "Mechanics/SequenceTypes.h"
@@ -53,9 +55,11 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     GameFramework::ClickerModule::RegisterClickerInputTypes(registry);
     RegisterUtilityTypes(registry);
     RegisterEconomyStackTypes(registry);
+    RegisterCustomerTypes(registry);
     RegisterEconomyProductionTypes(registry);
     Mechanics::RegisterMechanicTypes(registry);
     Mechanics::RegisterSequenceTypes(registry);
+    Mechanics::RegisterCustomerQueueTypes(registry);
     Mechanics::RegisterStoryTypes(registry);
     Mechanics::RegisterDrinkTypes(registry);
     GameFramework::Effectors::RegisterEffectorTypes(registry);

@@ -23,6 +23,7 @@
 #include "GameFramework/SaveFileStore.h"
 #include "GameFramework/UI/UIManager.h"
 #include "GameSession.h"
+#include "engine/core/ContentPaths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -95,6 +96,24 @@ void MatchDriver::startGame(int levelsPlayed, engine::render::Window* window) {
     session = std::make_unique<GameSession>(options, window);
     ASSERT_TRUE(session->start());
     frames(6);  // the first scene hands over to the saved arena
+}
+
+void MatchDriver::startScene(const char* sceneName, engine::render::Window* window) {
+    RunOptions options;
+    options.contentDir = HAT_CONTENT_DIR;
+    options.seed = 7;
+    options.record = recordTo;
+    {
+        // The build list as the game reads it, so a scene is found by its place in the list.
+        engine::setContentRoot(options.contentDir);
+        engine::World lookup;
+        ASSERT_TRUE(lookup.scenes().loadBuildList());
+        options.scene = lookup.scenes().buildIndexOf(sceneName);
+    }
+    ASSERT_GE(options.scene, 0) << sceneName << " is not in the build list";
+    session = std::make_unique<GameSession>(options, window);
+    ASSERT_TRUE(session->start());
+    frames(2);
 }
 
 void MatchDriver::frame() { session->frame(kFrame); }

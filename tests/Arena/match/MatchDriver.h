@@ -49,6 +49,9 @@ protected:
     /// A save file that says `levelsPlayed` levels were played, then the game from its first
     /// scene (which opens the saved arena). `window` null: headless.
     void startGame(int levelsPlayed, engine::render::Window* window = nullptr);
+    /// The game from the build-list scene named `sceneName` (its file name without folder and
+    /// extension), on a fresh save file. `window` null: headless.
+    void startScene(const char* sceneName, engine::render::Window* window = nullptr);
 
     void frame();
     void frames(int n);
