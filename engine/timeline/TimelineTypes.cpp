@@ -8,6 +8,7 @@
 #include "engine/timeline/AnimatorClip.h"
 #include "engine/timeline/AudioSourceClip.h"
 #include "engine/timeline/CameraClip.h"
+#include "engine/timeline/MoveClip.h"
 #include "engine/timeline/PlayableDirector.h"
 
 namespace engine {
@@ -27,6 +28,11 @@ void registerTimelineTypes(TypeRegistry& registry) {
     registry.dataObject<AudioSourceClip>("AudioSourceClip", "TimelineClip")
         .field("target", &AudioSourceClip::target)
         .field("stopOnExit", &AudioSourceClip::stopOnExit);
+    registry.dataObject<MoveClip>("MoveClip", "TimelineClip")
+        .field("target", &MoveClip::target)
+        .field("from", &MoveClip::from)
+        .field("to", &MoveClip::to)
+        .field("ease", &MoveClip::ease);
     registry.component<PlayableDirector>("PlayableDirector")
         .field("clips", &PlayableDirector::clips)
         .field("playOnAwake", &PlayableDirector::playOnAwake)

@@ -1,6 +1,6 @@
 #pragma once
 // Data bindings of the timeline facility: PlayableDirector, the TimelineClip base and the
-// engine's clip kinds (ActivationClip, CameraClip, AnimatorClip, AudioSourceClip).
+// engine's clip kinds (ActivationClip, CameraClip, AnimatorClip, AudioSourceClip, MoveClip).
 
 namespace engine {
 

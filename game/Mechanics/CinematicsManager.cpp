@@ -68,7 +68,14 @@ void CinematicsManager::OnCutsceneStopped(engine::PlayableDirector& director) {
             EndMechanic(std::make_shared<CinematicsResult>());
             return;
         }
-        dialog->SetupMechanic(data.dialogAtCutsceneEnd);
+        if (data.dialogAtCutsceneEnd) dialog->SetupMechanic(data.dialogAtCutsceneEnd);
+        if (!data.dialogAtCutsceneEnd || !dialog->IsMechanicSetup()) {
+            // A question that cannot be asked would hold the chain forever.
+            engine::log::error("Cinematics could not ask the dialog of cutscene " + std::to_string(activeCutsceneIndex) +
+                               "; ending" + ObjectSuffix());
+            EndMechanic(std::make_shared<CinematicsResult>());
+            return;
+        }
         engine::Ref<CinematicsManager> self(this);
         dialog->StartMechanic([self](MechanicResultPtr result) {
             if (CinematicsManager* manager = self.get()) manager->OnDialogAnswered(result);

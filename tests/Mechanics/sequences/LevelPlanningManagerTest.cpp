@@ -4,6 +4,7 @@
 
 #include "engine/constraints/LookAtConstraint.h"
 #include "engine/constraints/PositionConstraint.h"
+#include "GameFramework/LevelManager.h"
 #include "SequencesFixture.h"
 
 namespace sequencestest {
@@ -43,6 +44,25 @@ TEST_F(Planner, TheGameStartReachesThePlannerThroughTheLevelsBroadcast) {
     queue({{&first, 0.0f}});
     GameFramework::GameManager::StartGame();
     EXPECT_EQ(first.starts, 1);
+}
+
+TEST_F(Planner, TheLevelManagerFindsThePlannerByItsTag) {
+    engine::SceneObject& levelObject = world.createObject("Level");
+    levelObject.setActive(false);
+    auto* level = levelObject.addComponent<GameFramework::LevelManager>();
+    level->storeLevelPlanningManagerReference = true;
+    levelObject.setActive(true);
+    ASSERT_TRUE(level->Init());
+    EXPECT_EQ(level->LevelPlanner(), planner);
+    GameFramework::GameManager::SetLevel(level);
+    EXPECT_EQ(Mechanics::LevelPlanningManager::OfLevel(), planner);
+    EXPECT_TRUE(errors().empty());
+
+    world.destroy(&planner->sceneObject());
+    world.tick(kStep);
+    ASSERT_TRUE(level->Init());
+    EXPECT_EQ(errors(), Strings({"GameFramework.LevelPlanningManager not found in Level!"}));
+    EXPECT_EQ(Mechanics::LevelPlanningManager::OfLevel(), nullptr);
 }
 
 TEST_F(Planner, AFailedSequenceLosesTheGameWithoutWaiting) {

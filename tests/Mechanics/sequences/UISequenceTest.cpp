@@ -90,6 +90,25 @@ TEST_F(UISequences, TheChosenAnswerDecidesWhichSequenceFollows) {
     }
 }
 
+// A question met again in the queue (the next customer's order) takes its answers afresh: the
+// count of the first run would otherwise leave the second without a choice.
+TEST_F(UISequences, ASecondRunTakesChoicesAfresh) {
+    uis->optionChooseCountLimit = 1;
+    planner->levelQueue.emplace_back(uis, 0.0f);
+    planner->GameStart();
+    frame();
+    press(0);
+    ASSERT_EQ(planner->CurrentQueueIndex(), 1);
+    frame();
+    frame();
+    ASSERT_TRUE(panelObject->activeSelf()) << "the second run shows the panel again";
+    EXPECT_TRUE(uis->CanChooseMoreOptions());
+    EXPECT_EQ(uis->PreviousOptionIdx(), -1);
+    press(1);
+    EXPECT_EQ(planner->CurrentQueueIndex(), 2);
+    EXPECT_TRUE(uis->PostConditions().outcomeWasPositive);
+}
+
 TEST_F(UISequences, AnUnsuccessfulOptionLosesTheGame) {
     uis->uiOptions[0]->isSuccessfulOption = false;
     planner->GameStart();

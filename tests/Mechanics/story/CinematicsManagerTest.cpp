@@ -150,6 +150,16 @@ TEST_F(Cinematics, AnAnswerWithoutAListedCutsceneEndsTheCinematic) {
     }
 }
 
+TEST_F(Cinematics, ADialogThatCannotBeAskedEndsTheCinematic) {
+    auto d = chain();
+    d->cutscenes[0].showOptionsOnEnd = true;  // and no dialog
+    play(d);
+    run(1.2f);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cinematics could not ask the dialog of cutscene 0; ending in Cinematic!"));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(journal, Strings({"Intro"}));
+}
+
 TEST_F(Cinematics, ABadStartingIndexFailsTheSetup) {
     cinematic->SetupMechanic(chain(5));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cinematics has no playable cutscene at index 5 (of 3) in Cinematic!"));

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "engine/tween/TweenTypes.h"
 
 using namespace engine;
 
@@ -166,4 +167,26 @@ TEST(PlayableDirector, ClipsFromDataDriveObjectsAndCameras) {
     EXPECT_EQ(cam->priority, 5) << "the camera's own priority is back";
     EXPECT_FALSE(door->activeSelf());
     EXPECT_FALSE(director->IsPlaying());
+}
+
+TEST(PlayableDirector, AMoveClipEasesItsTargetOntoTheMark) {
+    camera::registerCameraTypes(TypeRegistry::instance());
+    registerTweenTypes(TypeRegistry::instance());
+    registerTimelineTypes(TypeRegistry::instance());
+    auto scene = Template::fromText(R"({"name": "Shot", "children": [
+        {"name": "Hero", "position": [0, 0, 0]},
+        {"name": "Mark", "position": [4, 0, 0], "rotation": [0, 90, 0]},
+        {"name": "Director", "components": [{"type": "PlayableDirector", "clips": [
+            {"type": "MoveClip", "start": 0, "duration": 1, "target": "/Shot/Hero", "to": "/Shot/Mark", "ease": "Linear"}]}]}]})",
+                                    "shot.json");
+    ASSERT_TRUE(scene);
+    World world;
+    SceneObject* root = world.instantiate(*scene);
+    Transform& hero = root->transform().find("Hero")->sceneObject().transform();
+    root->transform().find("Director")->sceneObject().getComponent<PlayableDirector>()->Play();
+    for (int i = 0; i < 30; ++i) world.tick(kFrame);
+    EXPECT_NEAR(hero.position().x, 2.0f, 1e-3f) << "half way at half the clip";
+    for (int i = 0; i < 40; ++i) world.tick(kFrame);
+    EXPECT_NEAR(hero.position().x, 4.0f, 1e-5f);
+    EXPECT_NEAR(hero.eulerAngles().y, 90.0f, 1e-2f);
 }
