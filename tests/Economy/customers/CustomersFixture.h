@@ -2,6 +2,7 @@
 // A headless world with the game's types registered and the pieces of a customer scene made the
 // way designer data would make them: the spot manager, spots, customers and a spawner.
 
+#include "tests/common/LevelOfPlayer.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,19 +42,11 @@ protected:
     /// The level's player (100 funds), found the way a running level finds it: through the game
     /// manager's level manager. Objects left inactive: no level start-up.
     GameFramework::PlayerController& LevelPlayer() {
-        engine::SceneObject& gmObject = world.createObject("GameManager");
-        gmObject.setActive(false);
-        auto* gm = gmObject.addComponent<GameFramework::GameManager>();
-        engine::SceneObject& levelObject = world.createObject("LevelManager");
-        levelObject.setActive(false);
-        auto* level = levelObject.addComponent<GameFramework::LevelManager>();
         engine::SceneObject& player = world.createObject("Player");
         player.setActive(false);
         levelPlayer = player.addComponent<GameFramework::PlayerController>();
         levelPlayer->playHapticsOnFundsChange = false;
-        GameFramework::GameManager::instance() = gm;
-        GameFramework::GameManager::SetLevel(level);
-        level->playerController = levelPlayer;
+        testlevel::makeLevelOf(world, *levelPlayer);
         return *levelPlayer;
     }
 

@@ -3,6 +3,7 @@
 // the game manager, as in a running level (the managers are wired by hand, their objects left
 // inactive so no level start-up runs).
 
+#include "tests/common/LevelOfPlayer.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,12 +27,6 @@ protected:
     AreaWorld() : ContentStacksWorld(HAT_CONTENT_DIR) {}
     void SetUp() override {
         ContentStacksWorld::SetUp();
-        engine::SceneObject& gmObject = world.createObject("GameManager");
-        gmObject.setActive(false);
-        auto* gm = gmObject.addComponent<GameFramework::GameManager>();
-        engine::SceneObject& levelObject = world.createObject("LevelManager");
-        levelObject.setActive(false);
-        auto* level = levelObject.addComponent<GameFramework::LevelManager>();
         engine::SceneObject& player = world.createObject("Player");
         player.setTag("Player");
         controller = player.addComponent<GameFramework::PlayerController>();
@@ -39,9 +34,7 @@ protected:
         collider = player.addComponent<engine::BoxCollider>();
         back = &MakeStack("Back", glm::vec3(0.0f), 6);
         back->transform().setParent(&player.transform());
-        GameFramework::GameManager::instance() = gm;
-        GameFramework::GameManager::SetLevel(level);
-        level->playerController = controller;
+        testlevel::makeLevelOf(world, *controller);
         world.tick(kStep);  // the controller's start sets its funds to the default
         money = std::make_shared<ItemDescription>();
         money->itemName = "Money";
