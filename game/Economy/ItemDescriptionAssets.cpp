@@ -12,12 +12,28 @@
 
 namespace {
 
-std::unordered_map<std::string, ItemDescriptionRef>& Cache() {
+/// Descriptions by content path. A description's loose-item template may name the description
+/// again (the template's fields then hold it), a loop of shared owners that would never be
+/// freed: letting the descriptions go cuts it, so call clear() only when no world uses them.
+struct DescriptionCache {
+    std::unordered_map<std::string, ItemDescriptionRef> byPath;
+
+    ~DescriptionCache() { clear(); }
+    void clear() {
+        for (auto& [path, description] : byPath)
+            if (description) description->SetItemPrefab(nullptr);
+        byPath.clear();
+    }
+};
+
+DescriptionCache& Descriptions() {
     // Per thread, as the worlds that read the descriptions: no lock, and no description shared
     // between worlds on different threads.
-    thread_local std::unordered_map<std::string, ItemDescriptionRef> cache;
+    thread_local DescriptionCache cache;
     return cache;
 }
+
+std::unordered_map<std::string, ItemDescriptionRef>& Cache() { return Descriptions().byPath; }
 
 /// Draws material i on sub-mesh i; unequal counts leave the surplus undrawn, which is worth a
 /// warning at load rather than a silent gap in the pile.
@@ -82,7 +98,7 @@ ItemDescriptionRef LoadItemDescription(std::string_view contentPath) {
     return Cache().emplace(key, ref).first->second;
 }
 
-void ClearItemDescriptionCache() { Cache().clear(); }
+void ClearItemDescriptionCache() { Descriptions().clear(); }
 
 bool readField(const engine::Json& j, ItemDescriptionRef& value, engine::LoadContext& ctx) {
     value.reset();

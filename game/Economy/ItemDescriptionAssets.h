@@ -21,5 +21,6 @@ bool readField(const engine::Json& j, StackableItemRef& value, engine::LoadConte
 
 /// Loads (cached) a description file; null and an error line on any fault.
 ItemDescriptionRef LoadItemDescription(std::string_view contentPath);
-/// Forgets every cached description; holders keep theirs.
+/// Forgets every cached description and lets go of each one's loose-item template (which may
+/// hold the description again): call it when no world uses them any more.
 void ClearItemDescriptionCache();

@@ -68,9 +68,20 @@ TEST_F(ShopCounterTest, CustomersAreServedInArrivalOrderExactlyWhatTheyAskedForA
     EXPECT_EQ(counter->Front(), &first);
 
     Stock(4);  // one short of both orders
-    RunFor(3.0f);
-    EXPECT_EQ(first.Delivered(), 2);
-    EXPECT_TRUE(first.IsComplete());
+    // The first is freed once it has walked out: what it got is read while it is still there.
+    const engine::Ref<CustomerOrder> firstOrder(&first);
+    int firstDelivered = 0, firstPaid = 0;
+    bool firstComplete = false;
+    for (int i = 0; i < 60; ++i) {
+        if (firstOrder) {
+            firstDelivered = first.Delivered();
+            firstPaid = first.Paid();
+            firstComplete = first.IsComplete();
+        }
+        RunFor(0.05f);
+    }
+    EXPECT_EQ(firstDelivered, 2);
+    EXPECT_TRUE(firstComplete);
     EXPECT_EQ(second.Delivered(), 2) << "served from what there is, and waits for the rest";
     EXPECT_EQ(shelf->Count(), 0);
     EXPECT_EQ(controller->Funds(), 100 + 4 * 7);
@@ -83,7 +94,7 @@ TEST_F(ShopCounterTest, CustomersAreServedInArrivalOrderExactlyWhatTheyAskedForA
     EXPECT_EQ(second.Delivered(), 3);
     EXPECT_EQ(shelf->Count(), 2) << "nothing is taken past the orders";
     EXPECT_EQ(controller->Funds(), 100 + 5 * 7);
-    EXPECT_EQ(first.Paid() + second.Paid(), 5 * 7);
+    EXPECT_EQ(firstPaid + second.Paid(), 5 * 7);
     EXPECT_EQ(counter->WaitingCount(), 0);
 
     // Served in full, each lingers a second and walks out.
