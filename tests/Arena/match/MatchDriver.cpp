@@ -103,17 +103,19 @@ void MatchDriver::startScene(const char* sceneName, engine::render::Window* wind
     options.contentDir = HAT_CONTENT_DIR;
     options.seed = 7;
     options.record = recordTo;
-    {
-        // The build list as the game reads it, so a scene is found by its place in the list.
-        engine::setContentRoot(options.contentDir);
-        engine::World lookup;
-        ASSERT_TRUE(lookup.scenes().loadBuildList());
-        options.scene = lookup.scenes().buildIndexOf(sceneName);
-    }
+    options.scene = buildIndexOf(sceneName);
     ASSERT_GE(options.scene, 0) << sceneName << " is not in the build list";
     session = std::make_unique<GameSession>(options, window);
     ASSERT_TRUE(session->start());
     frames(2);
+}
+
+int buildIndexOf(const char* sceneName) {
+    // The build list as the game reads it, so a scene is found by its place in the list.
+    engine::setContentRoot(HAT_CONTENT_DIR);
+    engine::World lookup;
+    if (!lookup.scenes().loadBuildList()) return -1;
+    return lookup.scenes().buildIndexOf(sceneName);
 }
 
 void MatchDriver::frame() { session->frame(kFrame); }

@@ -89,6 +89,10 @@ protected:
     std::unique_ptr<GameSession> session;
 };
 
+/// The build index of the scene named `sceneName` (file name without folder and extension) in
+/// the content's build list, as the game reads it; -1 when it is not there.
+int buildIndexOf(const char* sceneName);
+
 /// The ground distance between two points, metres.
 float flatDistance(glm::vec3 a, glm::vec3 b);
 

@@ -7,12 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
 
-#include <nlohmann/json.hpp>
 
 #include "GameFramework/ClickerModule/Action.h"
 #include "GameFramework/ClickerModule/ActionButton.h"
@@ -28,6 +26,7 @@
 #include "engine/platform/PersistentDataDirectory.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
+#include "tests/Arena/match/MatchDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 
@@ -39,18 +38,7 @@ using GameFramework::IdleModule::SaveTestController;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;  // seconds, the headless runner's frame
-constexpr const char* kScenePath = "scenes/clicker_demo.json";
-
-/// The demo's build index, looked up by its path in the build list.
-int demoSceneIndex() {
-    std::ifstream in(fs::path(HAT_CONTENT_DIR) / "build.json");
-    const nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
-    if (!build.is_object() || !build.contains("scenes")) return -1;
-    const auto& scenes = build["scenes"];
-    for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i] == kScenePath) return static_cast<int>(i);
-    return -1;
-}
+constexpr const char* kSceneName = "clicker_demo";
 
 class ClickerDemo : public ::testing::Test {
 protected:
@@ -74,8 +62,8 @@ protected:
     void startDemo() {
         session.reset();
         engine::Template::clearCache();
-        const int index = demoSceneIndex();
-        ASSERT_GE(index, 0) << kScenePath << " is not in the build list";
+        const int index = matchtest::buildIndexOf(kSceneName);
+        ASSERT_GE(index, 0) << kSceneName << " is not in the build list";
         RunOptions options;
         options.contentDir = HAT_CONTENT_DIR;
         options.scene = index;

@@ -1,83 +1,23 @@
 #include "StoryDemoDriver.h"
 
-#include <unistd.h>
+#include <algorithm>
+#include <string>
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "GameFramework/GameManager.h"
-#include "GameFramework/LevelManager.h"
-#include "GameFramework/UI/UIManager.h"
-#include "GameSession.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/PersistentDataDirectory.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
-namespace fs = std::filesystem;
-
 namespace storydemotest {
 
-int BuildIndexOf(const std::string& scenePath) {
-    std::ifstream in(std::string(HAT_CONTENT_DIR) + "/build.json");
-    const nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
-    if (!build.is_object() || !build.contains("scenes")) return -1;
-    const auto& scenes = build["scenes"];
-    for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i] == scenePath) return static_cast<int>(i);
-    return -1;
-}
-
-StoryDemoDriver::StoryDemoDriver() = default;
-StoryDemoDriver::~StoryDemoDriver() = default;
-
-void StoryDemoDriver::SetUp() {
-    setenv("HAT_AUDIO_OUTPUT", "silent", 1);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir =
-        fs::temp_directory_path() / ("hat_story_demo_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
-    engine::platform::PersistentDataDirectory::setOverride(dataDir);
-    engine::Template::clearCache();
-}
-
-void StoryDemoDriver::TearDown() {
-    session.reset();
-    engine::Template::clearCache();
-    engine::platform::PersistentDataDirectory::clearOverride();
-    fs::remove_all(dataDir);
-}
-
 void StoryDemoDriver::startDemo() {
-    const int index = BuildIndexOf(kScenePath);
-    ASSERT_GE(index, 0) << kScenePath << " is not in the build list";
-    RunOptions options;
-    options.contentDir = HAT_CONTENT_DIR;
-    options.seed = 7;
-    options.scene = index;
-    session = std::make_unique<GameSession>(options, nullptr);
-    ASSERT_TRUE(session->start());
-    frames(3);
+    startScene(kSceneName);
+    frame();  // the scene's first frames: its menu is up
 }
 
-void StoryDemoDriver::frames(int n) {
-    for (int i = 0; i < n; ++i) session->frame(kFrame);
-}
-void StoryDemoDriver::runFor(float seconds) { frames(static_cast<int>(std::ceil(seconds / kFrame))); }
-
-engine::World& StoryDemoDriver::world() { return session->world(); }
-
-engine::SceneObject* StoryDemoDriver::find(const char* path) {
-    // By path from a root, inactive objects included: several objects share names ("Glass",
-    // "Lime"), and some wait switched off for their step.
+engine::SceneObject* StoryDemoDriver::findPath(const char* path) {
     const std::string p(path);
     const size_t slash = p.find('/', 1);
     const std::string rootName = p.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
@@ -93,19 +33,8 @@ engine::SceneObject* StoryDemoDriver::find(const char* path) {
     return t ? &t->sceneObject() : nullptr;
 }
 
-bool StoryDemoDriver::shown(GameFramework::UI::GameCanvas canvas) {
-    GameFramework::LevelManager* level = GameFramework::GameManager::Level();
-    GameFramework::UI::UIManager* ui = level ? level->UI() : nullptr;
-    engine::SceneObject* c = ui ? ui->CanvasObject(canvas) : nullptr;
-    return c && c->activeInHierarchy();
-}
-
-engine::input::ScriptedInput& StoryDemoDriver::script() {
-    return world().getOrAddSystem<engine::input::InputSystem>().script();
-}
-
 void StoryDemoDriver::playScript() {
-    for (int i = 0; i < 1200 && !script().finished(); ++i) frames(1);
+    for (int i = 0; i < 1200 && !script().finished(); ++i) frame();
     frames(2);
 }
 

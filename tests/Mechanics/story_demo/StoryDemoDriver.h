@@ -1,51 +1,31 @@
 #pragma once
 // The story demo scene as a player meets it: the game runs as the executable runs it
-// (GameSession, headless at a fixed frame time and seed) from the demo scene, found by its path
+// (GameSession, headless at a fixed frame time and seed) from the demo scene, found by its name
 // in the build list, and a scripted finger taps and drags across the screen. Nothing here calls
 // into a component to make the level move; the test only watches.
 
-#include <filesystem>
-#include <memory>
-#include <string>
+#include "GameSession.h"
+#include "tests/Arena/match/MatchDriver.h"
 
-#include <glm/vec2.hpp>
-#include <gtest/gtest.h>
-
-#include "GameFramework/UI/GameCanvas.h"
-
-class GameSession;
 namespace engine {
 class SceneObject;
-class World;
-namespace input {
-class ScriptedInput;
-}
 }  // namespace engine
 
 namespace storydemotest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;  // seconds, the headless runner's frame
-inline constexpr const char* kScenePath = "scenes/story_demo.json";
+using matchtest::kFrame;
+inline constexpr const char* kSceneName = "story_demo";
 
-/// The build index of `scenePath` in the content's build list, or -1.
-int BuildIndexOf(const std::string& scenePath);
-
-class StoryDemoDriver : public ::testing::Test {
+class StoryDemoDriver : public matchtest::MatchDriver {
 protected:
-    StoryDemoDriver();
-    ~StoryDemoDriver() override;  // where GameSession is complete
-    void SetUp() override;
-    void TearDown() override;
-
     /// The demo scene, from its menu.
     void startDemo();
-    void frames(int n);
-    void runFor(float seconds);
 
-    engine::World& world();
-    engine::SceneObject* find(const char* path);
-    bool shown(GameFramework::UI::GameCanvas canvas);
+    /// The object at `path` ("/Root/Child/..."), inactive objects included: several objects
+    /// share names ("Glass", "Lime"), and some wait switched off for their step.
+    engine::SceneObject* findPath(const char* path);
 
+    using MatchDriver::tapOn;
     /// Taps the middle of the screen and plays the tap out.
     void tapScreen();
     /// Taps the centre of a UI object and plays the tap out.
@@ -55,11 +35,7 @@ protected:
     void dragAcross(float fromX, float toX, float seconds = 0.4f, float hold = 0.1f);
 
 private:
-    engine::input::ScriptedInput& script();
     void playScript();
-
-    std::filesystem::path dataDir;
-    std::unique_ptr<GameSession> session;
 };
 
 }  // namespace storydemotest

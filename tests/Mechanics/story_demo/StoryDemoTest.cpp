@@ -30,7 +30,7 @@ class StoryDemo : public StoryDemoDriver {
 protected:
     template <class T>
     T* at(const char* path) {
-        engine::SceneObject* o = find(path);
+        engine::SceneObject* o = findPath(path);
         return o ? o->getComponent<T>() : nullptr;
     }
     /// Records the steps' names as they resolve.
@@ -38,7 +38,7 @@ protected:
         ASSERT_NE(step, nullptr) << name;
         step->sequenceEndEvent.addListener([this, name] { resolved.push_back(name); });
     }
-    float x(const char* path) { return find(path)->transform().position().x; }
+    float x(const char* path) { return findPath(path)->transform().position().x; }
     int plays(const char* cutscene) {
         auto* d = at<engine::PlayableDirector>((std::string("/Story/Cutscenes/") + cutscene).c_str());
         return d ? d->PlayCount() : -1;
@@ -55,12 +55,12 @@ protected:
     void answerTheGuest(int choice) {
         startDemo();
         EXPECT_TRUE(shown(GameCanvas::Menu));
-        EXPECT_FALSE(find("/LevelPlanner")->activeSelf()) << "the planner waits for the intro";
+        EXPECT_FALSE(findPath("/LevelPlanner")->activeSelf()) << "the planner waits for the intro";
         tapScreen();
         EXPECT_EQ(plays("Intro"), 1);
         EXPECT_TRUE(at<Mechanics::CinematicsManager>("/Story/Cinematics")->IsMechanicOngoing());
         runFor(0.5f);
-        EXPECT_TRUE(find("/UI/HUD/Say/Greeting")->activeInHierarchy());
+        EXPECT_TRUE(findPath("/UI/HUD/Say/Greeting")->activeInHierarchy());
         EXPECT_TRUE(options().empty()) << "the question comes after the intro";
         runFor(3.0f);
         const auto asked = options();
@@ -74,7 +74,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StoryDemo, TheSceneIsInTheBuildListAfterTheArenas) { EXPECT_GT(BuildIndexOf(kScenePath), 4); }
+TEST_F(StoryDemo, TheSceneIsInTheBuildListAfterTheArenas) { EXPECT_GT(matchtest::buildIndexOf(kSceneName), 4); }
 
 TEST_F(StoryDemo, TheGuestsAnswerDecidesTheDrinksColour) {
     struct Case {
@@ -88,9 +88,9 @@ TEST_F(StoryDemo, TheGuestsAnswerDecidesTheDrinksColour) {
         runFor(3.0f);  // the answer's cutscenes, then the dialog's wait
         EXPECT_EQ(plays("Special"), c.specialPlays);
         EXPECT_EQ(plays("Outro"), 1) << "both answers end with the same line";
-        EXPECT_EQ(find("/Glass/Liquid/Blue")->activeSelf(), c.blue);
-        EXPECT_EQ(find("/Glass/Liquid/Mesh")->activeSelf(), !c.blue);
-        EXPECT_EQ(find("/ServedDrink/Blue")->activeSelf(), c.blue);
+        EXPECT_EQ(findPath("/Glass/Liquid/Blue")->activeSelf(), c.blue);
+        EXPECT_EQ(findPath("/Glass/Liquid/Mesh")->activeSelf(), !c.blue);
+        EXPECT_EQ(findPath("/ServedDrink/Blue")->activeSelf(), c.blue);
         EXPECT_TRUE(at<Mechanics::PourInObject>("/Drink/Pour")->IsStepRunning()) << "the planner went on to the pour";
         EXPECT_FALSE(at<Mechanics::CinematicsManager>("/Story/Cinematics")->IsMechanicOngoing());
         TearDown();
@@ -117,23 +117,23 @@ TEST_F(StoryDemo, AGuestIsServedByTouchAndTheSecondGuestAndTheTipFollow) {
     // Tip the bottle past the pouring angle; it stays tipped and pours until the glass is full.
     dragAcross(0.3f, 0.8f);
     EXPECT_TRUE(pour->StartedPouring());
-    EXPECT_TRUE(find("/Stream")->activeSelf());
+    EXPECT_TRUE(findPath("/Stream")->activeSelf());
     runFor(2.0f);
     EXPECT_EQ(resolved, std::vector<std::string>{"pour"});
     EXPECT_EQ(at<Mechanics::TiltPour>("/Drink/Pour")->FillLevel(), 1.0f);
-    EXPECT_FALSE(find("/Stream")->activeSelf());
-    EXPECT_FALSE(find("/Bottle")->activeSelf());
+    EXPECT_FALSE(findPath("/Stream")->activeSelf());
+    EXPECT_FALSE(findPath("/Bottle")->activeSelf());
 
     // Each cube slides along the shelf to its end over the glass and drops in once the finger
     // lets go; the next one is handed out only then. (A drag that goes on after a cube has
     // dropped moves the next one: it is handed out at once.)
     const float limeAtStart = x("/Lime");
-    engine::Transform* glass = &find("/Glass")->transform();
+    engine::Transform* glass = &findPath("/Glass")->transform();
     struct Slide {
         engine::SceneObject* cube;
         float width;  // of the screen, to bring the cube over the glass
     };
-    for (const Slide& s : {Slide{find("/Ice 1"), 0.19f}, Slide{find("/Ice 2"), 0.32f}, Slide{find("/Ice 3"), 0.45f}}) {
+    for (const Slide& s : {Slide{findPath("/Ice 1"), 0.19f}, Slide{findPath("/Ice 2"), 0.32f}, Slide{findPath("/Ice 3"), 0.45f}}) {
         SCOPED_TRACE(s.cube->name());
         EXPECT_EQ(ice->GetCurrentIce(), s.cube);
         dragAcross(0.2f, 0.2f + s.width, 0.4f, 0.0f);
@@ -148,7 +148,7 @@ TEST_F(StoryDemo, AGuestIsServedByTouchAndTheSecondGuestAndTheTipFollow) {
     EXPECT_EQ(resolved, (std::vector<std::string>{"pour", "ice", "garnish"}));
 
     // Six strokes of the shaker across the bar, with the shaking loop playing meanwhile.
-    EXPECT_TRUE(find("/Shaker")->activeSelf());
+    EXPECT_TRUE(findPath("/Shaker")->activeSelf());
     auto* cameraAudio = at<GameFramework::EC::AudioComponent>("/Main Camera");
     ASSERT_NE(cameraAudio->FindSource("Water Shaking Looped"), nullptr);
     EXPECT_TRUE(cameraAudio->FindSource("Water Shaking Looped")->isPlaying());
@@ -158,11 +158,11 @@ TEST_F(StoryDemo, AGuestIsServedByTouchAndTheSecondGuestAndTheTipFollow) {
     EXPECT_EQ(resolved, (std::vector<std::string>{"pour", "ice", "garnish", "shake"}));
     EXPECT_FALSE(cameraAudio->FindSource("Water Shaking Looped")->isPlaying())
         << "the shaking loop stops with the shake";
-    EXPECT_TRUE(find("/ServedDrink")->activeSelf());
-    EXPECT_TRUE(find("/ServedDrink/Blue")->activeSelf()) << "the surprise drink is the blue one";
+    EXPECT_TRUE(findPath("/ServedDrink")->activeSelf());
+    EXPECT_TRUE(findPath("/ServedDrink/Blue")->activeSelf()) << "the surprise drink is the blue one";
 
     // The planner moves on to the second guest: the camera glides to the soda.
-    EXPECT_TRUE(find("/Customer 2")->activeSelf());
+    EXPECT_TRUE(findPath("/Customer 2")->activeSelf());
     runFor(1.6f);
     EXPECT_EQ(Mechanics::LevelPlanningManager::CurrentSequence(), soda);
     runFor(1.2f);
@@ -174,7 +174,7 @@ TEST_F(StoryDemo, AGuestIsServedByTouchAndTheSecondGuestAndTheTipFollow) {
     EXPECT_FALSE(shown(GameCanvas::LevelComplete)) << "the queue's end waits for the tip";
 
     // The tip: the coin slid into the jar and left there a second ends the level as won.
-    EXPECT_TRUE(find("/Coin")->activeSelf());
+    EXPECT_TRUE(findPath("/Coin")->activeSelf());
     dragAcross(0.85f, 0.15f, 0.6f, 0.1f);
     runFor(0.5f);
     EXPECT_FALSE(shown(GameCanvas::LevelComplete));
@@ -191,7 +191,7 @@ TEST_F(StoryDemo, DuringThePourADragMovesOnlyTheBottle) {
     const float cube = x("/Ice 1"), lime = x("/Lime");
     dragAcross(0.2f, 0.75f);
     runFor(0.5f);
-    EXPECT_LT(find("/Bottle")->transform().up().y, 0.5f) << "tipped well past 60 degrees";
+    EXPECT_LT(findPath("/Bottle")->transform().up().y, 0.5f) << "tipped well past 60 degrees";
     EXPECT_NEAR(x("/Ice 1"), cube, 1e-3f);
     EXPECT_NEAR(x("/Lime"), lime, 1e-3f);
 }
