@@ -38,9 +38,7 @@ class ProjectileHatWorld : public HatWorld {
 protected:
     void SetUp() override {
         HatWorld::SetUp();
-        audio::AudioEngineConfig config;
-        config.output = audio::AudioOutput::Silent;
-        world.getOrAddSystem<audio::AudioSystem>(config);
+        AddSilentAudio();
     }
     void TearDown() override {
         SessionManager::instance().reset();

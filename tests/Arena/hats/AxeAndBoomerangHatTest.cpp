@@ -60,6 +60,16 @@ protected:
         const auto all = Flying();
         return all.size() == 1 ? all.front() : nullptr;
     }
+    /// Frames until the one flying projectile is there (the clip's hit moment throws it); null
+    /// after 40 frames.
+    LoopFlight* AwaitProjectile() {
+        LoopFlight* projectile = nullptr;
+        for (int i = 0; i < 40 && !projectile; ++i) {
+            Frames(1);
+            projectile = Projectile();
+        }
+        return projectile;
+    }
     static glm::vec3 Weapon(const Hat& hat) { return hat.SubPropList().at(0)->transform().position(); }
 
     /// The shipped fighter at the origin fighting an opponent 3 m ahead (a fighter of the
@@ -396,11 +406,7 @@ TEST_F(LoopThrowHats, ABoomerangReleaseRefusedByTheCooldownLowersTheArmSoTheNext
     props->UseProp();
     Frames(3);
     props->UnuseProp();
-    LoopFlight* projectile = nullptr;
-    for (int i = 0; i < 40 && !projectile; ++i) {
-        Frames(1);
-        projectile = Projectile();
-    }
+    LoopFlight* projectile = AwaitProjectile();
     EXPECT_NE(projectile, nullptr) << "the next release throws from the clip's hit moment";
 }
 
@@ -419,11 +425,7 @@ TEST_F(LoopThrowHats, ShippedTemplatesLoadCleanThrowFromTheClipsHitMomentAndSpin
         props->UseProp();
         Frames(3);
         props->UnuseProp();
-        LoopFlight* projectile = nullptr;
-        for (int i = 0; i < 40 && !projectile; ++i) {
-            Frames(1);
-            projectile = Projectile();
-        }
+        LoopFlight* projectile = AwaitProjectile();
         ASSERT_NE(projectile, nullptr) << path << ": the throw clip's hit moment throws";
         EXPECT_FALSE(hat->SubPropList().at(0)->activeSelf()) << path;
         int swishes = 0;

@@ -94,9 +94,7 @@ class FireHatWorld : public HatWorld {
 protected:
     void SetUp() override {
         HatWorld::SetUp();
-        audio::AudioEngineConfig config;
-        config.output = audio::AudioOutput::Silent;
-        world.getOrAddSystem<audio::AudioSystem>(config);
+        AddSilentAudio();
     }
     FireHat* MakeFire() {
         return MakeHat<FireHat>("Fire", [&](FireHat& h) {

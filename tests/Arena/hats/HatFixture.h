@@ -17,6 +17,7 @@
 
 #include "Arena/Hat.h"
 #include "Arena/MaterialChanger.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Layers.h"
@@ -93,6 +94,12 @@ protected:
     }
     void TearDown() override {
         environment.reset();
+    }
+    /// Sound that is tracked but not heard, for hats whose effects play clips.
+    void AddSilentAudio() {
+        audio::AudioEngineConfig config;
+        config.output = audio::AudioOutput::Silent;
+        world.getOrAddSystem<audio::AudioSystem>(config);
     }
 
     /// A fighter at `position` facing `yawDegrees` about +Y. `dynamic` gives it a rigid body
