@@ -39,9 +39,8 @@ void FighterIK::onCreate() {
     floorMask = engine::layerMask({"Floor"}).bits;
 }
 
-float FighterIK::GroundBelow(engine::PhysicsSystem& physics, GroundProbe& probe, const glm::vec3& from,
-                             float length) const {
-    const uint64_t floorVersion = physics.geometryVersion(engine::LayerMask{floorMask});
+float FighterIK::GroundBelow(engine::PhysicsSystem& physics, uint64_t floorVersion, GroundProbe& probe,
+                             const glm::vec3& from, float length) const {
     const glm::vec2 moved{from.x - probe.from.x, from.z - probe.from.z};
     const float reuse = std::max(groundRayReuseDistance, 0.0f);
     if (reuse > 0.0f && probe.cast && probe.floorVersion == floorVersion && probe.length == length &&
@@ -74,15 +73,16 @@ void FighterIK::FollowMountBone(Animator& animator) {
 
 void FighterIK::GroundFeet(Animator& animator, engine::PhysicsSystem& physics) {
     const glm::vec3 root = transform().position();
-    const float rootGround =
-        GroundBelow(physics, rootProbe, root + glm::vec3(0, footRayHeight, 0), footRayHeight + maxStepHeight);
+    const uint64_t floorVersion = physics.geometryVersion(engine::LayerMask{floorMask});
+    const float rootGround = GroundBelow(physics, floorVersion, rootProbe, root + glm::vec3(0, footRayHeight, 0),
+                                         footRayHeight + maxStepHeight);
     if (std::isnan(rootGround)) return;  // airborne or off the arena: the clips have the feet
-    GroundFoot(animator, physics, AvatarIKGoal::LeftFoot, AvatarIKHint::LeftKnee, rootGround);
-    GroundFoot(animator, physics, AvatarIKGoal::RightFoot, AvatarIKHint::RightKnee, rootGround);
+    GroundFoot(animator, physics, floorVersion, AvatarIKGoal::LeftFoot, AvatarIKHint::LeftKnee, rootGround);
+    GroundFoot(animator, physics, floorVersion, AvatarIKGoal::RightFoot, AvatarIKHint::RightKnee, rootGround);
 }
 
-void FighterIK::GroundFoot(Animator& animator, engine::PhysicsSystem& physics, AvatarIKGoal goal, AvatarIKHint hint,
-                           float rootGround) {
+void FighterIK::GroundFoot(Animator& animator, engine::PhysicsSystem& physics, uint64_t floorVersion, AvatarIKGoal goal,
+                           AvatarIKHint hint, float rootGround) {
     const HumanoidBone footBone = goal == AvatarIKGoal::LeftFoot ? HumanoidBone::LeftFoot : HumanoidBone::RightFoot;
     const HumanoidBone kneeBone = goal == AvatarIKGoal::LeftFoot ? HumanoidBone::LeftLowerLeg : HumanoidBone::RightLowerLeg;
     const engine::Transform* foot = animator.boneTransform(footBone);
@@ -93,7 +93,7 @@ void FighterIK::GroundFoot(Animator& animator, engine::PhysicsSystem& physics, A
     // a raised floor still finds its top.
     const glm::vec3 from{ankle.x, rootGround + maxStepHeight + footRayHeight, ankle.z};
     GroundProbe& probe = footProbes[goal == AvatarIKGoal::LeftFoot ? 0 : 1];
-    const float ground = GroundBelow(physics, probe, from, footRayHeight + 2.0f * maxStepHeight);
+    const float ground = GroundBelow(physics, floorVersion, probe, from, footRayHeight + 2.0f * maxStepHeight);
     if (std::isnan(ground)) return;
     const float step = ground - rootGround;  // metres the floor under this foot is above the root's
     // Level with the root's floor the clips already have the foot right: no goal, no solve.

@@ -56,7 +56,7 @@ public:
 
 private:
     void GroundFeet(engine::anim::Animator& animator, engine::PhysicsSystem& physics);
-    void GroundFoot(engine::anim::Animator& animator, engine::PhysicsSystem& physics,
+    void GroundFoot(engine::anim::Animator& animator, engine::PhysicsSystem& physics, uint64_t floorVersion,
                     engine::anim::AvatarIKGoal goal, engine::anim::AvatarIKHint hint, float rootGround);
     void FollowMountBone(engine::anim::Animator& animator);
     void HoldGrips(engine::anim::Animator& animator);
@@ -72,8 +72,10 @@ private:
         bool cast = false;
     };
     /// Height (world metres) of the floor below `from`, or NaN when none lies within `length`;
-    /// `probe`'s answer when its ray would be cast from near the same spot onto unchanged floors.
-    float GroundBelow(engine::PhysicsSystem& physics, GroundProbe& probe, const glm::vec3& from, float length) const;
+    /// `probe`'s answer when its ray would be cast from near the same spot onto the same floors
+    /// (`floorVersion`, the physics layer's version of the floor layer this frame).
+    float GroundBelow(engine::PhysicsSystem& physics, uint64_t floorVersion, GroundProbe& probe, const glm::vec3& from,
+                      float length) const;
 
     engine::Ref<PropComponent> props;
     engine::Ref<Prop> gripOwner;  // the prop the grips were looked up on
