@@ -102,10 +102,17 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
     float length;
     std::vector<QueryHit>& hits;
+    /// Bodies already reported at distance 0: no sweep hit can be nearer, and sweeping a shape
+    /// that starts inside one makes Bullet solve a deep penetration for nothing.
+    const std::vector<const Body*>& startInside;
 
-    SweepHits(QueryFilter f, float length_, std::vector<QueryHit>& out) : filter(f), length(length_), hits(out) {}
+    SweepHits(QueryFilter f, float length_, std::vector<QueryHit>& out, const std::vector<const Body*>& inside)
+        : filter(f), length(length_), hits(out), startInside(inside) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accept(proxy) != nullptr; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body* body = filter.accept(proxy);
+        return body && std::find(startInside.begin(), startInside.end(), body) == startInside.end();
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const Body* body = PhysicsWorld::Impl::bodyOf(result.m_hitCollisionObject);
@@ -168,7 +175,7 @@ int sweep(PhysicsWorld::Impl& w, const btConvexShape& shape, const btTransform& 
     if (maxDistance > 0.0f) {
         btTransform end = start;
         end.setOrigin(start.getOrigin() + unit * maxDistance);
-        SweepHits along(filter, maxDistance, hits);
+        SweepHits along(filter, maxDistance, hits, overlapping);
         w.world->convexSweepTest(&shape, start, end, along);
     }
     sortByDistance(hits);
