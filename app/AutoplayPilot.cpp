@@ -102,7 +102,7 @@ bool AutoplayPilot::WalkGoal(const HatIntention& intention, glm::vec3& goal) {
     switch (intention.walk) {
         case HatIntention::Walk::ToPickup: {
             // The walk ends on the pickup, as the opponents' does; the pickup then equips the hat.
-            engine::SceneObject* pickup = HatBrain::NearestPickup(world, here, scratch);
+            engine::SceneObject* pickup = HatBrain::NearestPickup(world, here);
             if (!pickup || glm::length(Flat(pickup->transform().position() - here)) < HatBrain::kPickupReachDistance)
                 return false;
             goal = pickup->transform().position();
@@ -110,7 +110,7 @@ bool AutoplayPilot::WalkGoal(const HatIntention& intention, glm::vec3& goal) {
         }
         case HatIntention::Walk::ToThrowable: {
             // Within reach the hat's pull zone draws the throwable in.
-            Throwable* throwable = HatBrain::NearestThrowable(world, here, scratch);
+            Throwable* throwable = HatBrain::NearestThrowable(world, here);
             if (!throwable ||
                 glm::length(Flat(throwable->transform().position() - here)) < HatBrain::kThrowableReachDistance)
                 return false;

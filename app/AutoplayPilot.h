@@ -89,6 +89,5 @@ private:
     float detourSide = 1.0f;
     bool detouring = false;  // walking along an obstacle's face
     std::vector<engine::RaycastHit> hits;  // the obstacle probe's
-    std::vector<engine::Component*> scratch;  // the nearest-pickup search's candidates
     std::vector<GameFramework::EC::Entity*> rivals;  // the main target and a nearer targeter
 };

@@ -76,7 +76,6 @@ void HatAIComponent::OnInit() {
     movementComponent = GetEntityComponent<MovementComponent>();
     propComponent = GetEntityComponent<PropComponent>();
     fightingComponent = GetEntityComponent<FightingComponent1>();
-    scratch.reserve(16);  // the pickup and throwable searches run in the frame: no growth there
     if (LifeComponent* life = lifeComponent.get())
         life->onTakeDamageDelegate.add([self = engine::Ref<HatAIComponent>(this)](
                                            float damage, bool didDie, Entity* causer, const DamageParams& params) {
@@ -114,13 +113,13 @@ engine::SceneObject* HatAIComponent::GetNearestMB(const std::vector<engine::Comp
 }
 
 engine::SceneObject* HatAIComponent::GetNearestProp() const {
-    return HatBrain::NearestPickup(world(), transform().position(), scratch);
+    return HatBrain::NearestPickup(world(), transform().position());
 }
 
 Throwable* HatAIComponent::ThrowableMoveTarget() const { return throwableMoveTargetCache.get(); }
 
 Throwable* HatAIComponent::GetNearestThrowable() const {
-    return HatBrain::NearestThrowable(world(), transform().position(), scratch);
+    return HatBrain::NearestThrowable(world(), transform().position());
 }
 
 // ---- the brain

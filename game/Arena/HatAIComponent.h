@@ -141,5 +141,4 @@ private:
     engine::Ref<engine::SceneObject> propMoveTargetCache;
     engine::Ref<Throwable> throwableMoveTargetCache;
     engine::Ref<engine::Rigidbody> rb;
-    mutable std::vector<engine::Component*> scratch;  // reused by the nearest-pickup search
 };

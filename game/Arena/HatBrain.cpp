@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "GameFramework/Core/EnabledComponents.h"
 
 HatUse HatBrain::InRange(HatStaminaDepletionType type, bool hatInUse, bool movingFreely) {
     switch (type) {
@@ -43,42 +44,36 @@ HatIntention HatBrain::Decide(const HatBrainView& view) {
     return {Walk::ToTarget, OutOfRange(view.hatType), false};
 }
 
-engine::SceneObject* HatBrain::Nearest(const glm::vec3& from, const std::vector<engine::Component*>& list) {
-    engine::SceneObject* nearest = nullptr;
+namespace {
+/// The entry of `list` nearest to `from`; only a strictly smaller distance replaces the
+/// candidate, so ties keep the earlier.
+template <class T>
+T* NearestOf(const glm::vec3& from, const std::vector<T*>& list) {
+    T* nearest = nullptr;
     float best = 0.0f;
-    for (engine::Component* c : list) {
+    for (T* c : list) {
         if (!c) continue;
         const glm::vec3 offset = c->transform().position() - from;
         const float sqr = glm::dot(offset, offset);
         if (!nearest || sqr < best) {
-            nearest = &c->sceneObject();
+            nearest = c;
             best = sqr;
         }
     }
     return nearest;
 }
-
-namespace {
-/// Every T on an active object, in the object search's order, into `out` (cleared first).
-template <class T>
-void CollectAll(const engine::World& world, std::vector<engine::Component*>& out) {
-    out.clear();
-    world.forEachObject(false, [&out](engine::SceneObject& o) {
-        if (T* found = o.getComponent<T>()) out.push_back(found);
-        return true;
-    });
-}
 }  // namespace
 
-engine::SceneObject* HatBrain::NearestPickup(const engine::World& world, const glm::vec3& from,
-                                             std::vector<engine::Component*>& scratch) {
-    CollectAll<PropPickup>(world, scratch);
-    return Nearest(from, scratch);
+engine::SceneObject* HatBrain::Nearest(const glm::vec3& from, const std::vector<engine::Component*>& list) {
+    engine::Component* nearest = NearestOf(from, list);
+    return nearest ? &nearest->sceneObject() : nullptr;
 }
 
-Throwable* HatBrain::NearestThrowable(const engine::World& world, const glm::vec3& from,
-                                      std::vector<engine::Component*>& scratch) {
-    CollectAll<Throwable>(world, scratch);
-    engine::SceneObject* nearest = Nearest(from, scratch);
-    return nearest ? nearest->getComponent<Throwable>() : nullptr;
+engine::SceneObject* HatBrain::NearestPickup(engine::World& world, const glm::vec3& from) {
+    PropPickup* nearest = NearestOf(from, GameFramework::EnabledComponents<PropPickup>::Of(world).Items());
+    return nearest ? &nearest->sceneObject() : nullptr;
+}
+
+Throwable* HatBrain::NearestThrowable(engine::World& world, const glm::vec3& from) {
+    return NearestOf(from, GameFramework::EnabledComponents<Throwable>::Of(world).Items());
 }

@@ -75,11 +75,8 @@ public:
     /// The scene object of the component in `list` nearest to `from`; only a strictly smaller
     /// distance replaces the candidate, so ties keep the earlier. Null for an empty list.
     static engine::SceneObject* Nearest(const glm::vec3& from, const std::vector<engine::Component*>& list);
-    /// The nearest PropPickup on an active object, in the object search's order; `scratch` is
-    /// reused for the candidates.
-    static engine::SceneObject* NearestPickup(const engine::World& world, const glm::vec3& from,
-                                              std::vector<engine::Component*>& scratch);
-    /// The nearest Throwable on an active object, in the object search's order.
-    static Throwable* NearestThrowable(const engine::World& world, const glm::vec3& from,
-                                       std::vector<engine::Component*>& scratch);
+    /// The nearest enabled PropPickup (ties keep the one enabled first); null when there is none.
+    static engine::SceneObject* NearestPickup(engine::World& world, const glm::vec3& from);
+    /// The nearest enabled Throwable (ties keep the one enabled first); null when there is none.
+    static Throwable* NearestThrowable(engine::World& world, const glm::vec3& from);
 };

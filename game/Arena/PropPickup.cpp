@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "GameFramework/Core/EnabledComponents.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UiImage.h"
 #include "GameFramework/EC/Core/Entity.h"
@@ -34,6 +35,10 @@ void PropPickup::onCreate() {
         SpawnProp();
     }
 }
+
+void PropPickup::onEnable() { GameFramework::EnabledComponents<PropPickup>::Of(world()).Add(*this); }
+
+void PropPickup::onDisable() { GameFramework::EnabledComponents<PropPickup>::Of(world()).Remove(*this); }
 
 int PropPickup::DrawListIndex() {
     const int count = static_cast<int>(propPrefabsList.size());

@@ -81,6 +81,9 @@ public:
     virtual void EndPropPickup(bool success);
 
     void onCreate() override;
+    /// Enabled pickups are listed in EnabledComponents<PropPickup>, for the opponents' search.
+    void onEnable() override;
+    void onDisable() override;
     void onFrame() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

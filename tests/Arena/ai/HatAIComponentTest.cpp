@@ -240,7 +240,15 @@ TEST_F(OpponentWorld, TheNearestObjectIsTheStrictlyNearestAndTiesKeepTheEarlier)
     EXPECT_EQ(opponent.ai->GetNearestMB({five}), &five->sceneObject());
     EXPECT_EQ(opponent.ai->GetNearestMB({five, twoA, twoB}), &twoA->sceneObject());
     EXPECT_EQ(opponent.ai->GetNearestMB({five, twoB, twoA}), &twoB->sceneObject());
-    EXPECT_EQ(opponent.ai->GetNearestProp(), &twoA->sceneObject()) << "the first met in the object search";
+    EXPECT_EQ(opponent.ai->GetNearestProp(), &twoA->sceneObject()) << "the first enabled";
+    twoA->setEnabled(false);
+    EXPECT_EQ(opponent.ai->GetNearestProp(), &twoB->sceneObject()) << "a disabled pickup is not offered";
+    twoB->sceneObject().setActive(false);
+    EXPECT_EQ(opponent.ai->GetNearestProp(), &five->sceneObject()) << "nor one on an inactive object";
+    twoA->setEnabled(true);
+    EXPECT_EQ(opponent.ai->GetNearestProp(), &twoA->sceneObject()) << "enabled again, it is offered again";
+    world.destroyImmediate(&twoA->sceneObject());
+    EXPECT_EQ(opponent.ai->GetNearestProp(), &five->sceneObject()) << "a destroyed pickup leaves the list";
 
     EXPECT_EQ(opponent.ai->GetNearestThrowable(), nullptr);
     SceneObject& crate = world.createObject("Crate");
