@@ -737,6 +737,17 @@ void AudioEngine::setVelocity(SourceHandle source, glm::vec3 velocity) {
     m.applyOwnedVoices(source.index);
 }
 
+void AudioEngine::setPositionAndVelocity(SourceHandle source, glm::vec3 position, glm::vec3 velocity) {
+    Impl& m = *impl_;
+    SourceSlot* slot = m.get(source);
+    if (!slot) return;
+    slot->position = position;
+    slot->velocity = velocity;
+    if (slot->busyVoices == 0) return;
+    m.bind();
+    m.applyOwnedVoices(source.index);
+}
+
 glm::vec3 AudioEngine::position(SourceHandle source) const {
     const SourceSlot* slot = impl_->get(source);
     return slot ? slot->position : glm::vec3(0.0f);

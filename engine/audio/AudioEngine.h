@@ -124,6 +124,8 @@ public:
 
     void setPosition(SourceHandle source, glm::vec3 position);  // metres, world space
     void setVelocity(SourceHandle source, glm::vec3 velocity);  // m/s, for the Doppler shift
+    /// Both at once: a moving source's voices are re-applied once, not twice.
+    void setPositionAndVelocity(SourceHandle source, glm::vec3 position, glm::vec3 velocity);
     glm::vec3 position(SourceHandle source) const;
 
     /// Replaces every setting; a playing clip keeps playing when the clip is unchanged.

@@ -108,8 +108,8 @@ void AudioSource::follow(AudioEngine& engine, float dtSeconds) {
     const glm::vec3 position = AudioSystem::toEngineSpace(transform().position());
     const glm::vec3 velocity = poseKnown_ ? AudioSystem::frameVelocity(lastPosition_, position, dtSeconds) : glm::vec3(0.0f);
     // The engine re-applies a source's voices on every change; skip the unchanged ones.
-    if (!poseKnown_ || position != lastPosition_) engine.setPosition(handle_, position);
-    if (velocity != lastVelocity_) engine.setVelocity(handle_, velocity);
+    if (!poseKnown_ || position != lastPosition_ || velocity != lastVelocity_)
+        engine.setPositionAndVelocity(handle_, position, velocity);
     lastPosition_ = position;
     lastVelocity_ = velocity;
     poseKnown_ = true;
