@@ -18,8 +18,13 @@ public:
     explicit ArenaTestEnvironment(const std::string& contentDir) : previousRoot_(engine::contentRoot()) {
         RegisterAllTypes(engine::TypeRegistry::instance());
         engine::setContentRoot(contentDir);
-        if (engine::layers::fromName("Floor") < 0) engine::layers::setName(8, "Floor");
-        if (engine::layers::fromName("Fighter") < 0) engine::layers::setName(9, "Fighter");
+        // As content/build.json names them: the shipped templates refer to them by name.
+        static constexpr struct {
+            int index;
+            const char* name;
+        } kLayers[] = {{8, "Floor"}, {9, "Fighter"}, {10, "Projectile"}, {11, "Throwable"}, {12, "Perception"}};
+        for (const auto& layer : kLayers)
+            if (engine::layers::fromName(layer.name) < 0) engine::layers::setName(layer.index, layer.name);
     }
     ~ArenaTestEnvironment() { engine::setContentRoot(previousRoot_); }
     ArenaTestEnvironment(const ArenaTestEnvironment&) = delete;

@@ -346,6 +346,16 @@ def arena_ui(shell_ui, layout):
     return ui
 
 
+# A fighter's perception volume only looks for other fighters: its layer meets no other, so the
+# physics step never tests a 3 m sphere against the floor, the walls, crates and projectiles.
+PERCEPTION_IGNORES = ["Default", "Floor", "Projectile", "Throwable", "Perception"]
+
+
+def physics_settings():
+    return {"name": "Physics", "components": [
+        {"type": "PhysicsSettings", "ignoredLayerPairs": [["Perception", other] for other in PERCEPTION_IGNORES]}]}
+
+
 def build(layout, shell):
     objects = []
     for name in SHELL:
@@ -360,6 +370,8 @@ def build(layout, shell):
             obj["children"][1]["components"][0]["lookAt"] = "/Arena"
         objects.append(obj)
     objects[1:1] = floor_objects(layout)
+    # First, so the layer rules hold before the first body of the scene is made.
+    objects.insert(0, physics_settings())
     objects.append({"name": "InputManager", "tag": "InputManager", "components": [
         {"type": "InputManager", "inputModeArchetypes": [
             # The stick reads the pointer wherever it is; over the HIT button it only pauses.

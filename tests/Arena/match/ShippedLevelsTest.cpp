@@ -12,10 +12,13 @@
 #include "GameFramework/EC/Core/Entity.h"
 #include "GameSession.h"
 #include "MatchDriver.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -51,6 +54,16 @@ TEST_P(ShippedLevels, OpenInTheirArenaWithTheirOpponentsAndHatsAndPlayWithoutDat
         ++pickups;
     }
     EXPECT_GE(pickups, 3) << "the spawner keeps three pickups lying";
+    // A fighter's perception volume looks for other fighters and meets nothing else.
+    const engine::PhysicsSystem& physics = world().getOrAddSystem<engine::PhysicsSystem>();
+    const int perception = engine::layers::fromName("Perception");
+    ASSERT_GE(perception, 0);
+    const engine::Transform* volume = player() ? player()->transform().find("PerceptionVolume") : nullptr;
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->sceneObject().layer(), perception);
+    EXPECT_TRUE(physics.layersCollide(perception, engine::layers::fromName("Fighter")));
+    for (const char* other : {"Default", "Floor", "Projectile", "Throwable", "Perception"})
+        EXPECT_FALSE(physics.layersCollide(perception, engine::layers::fromName(other))) << other;
     EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.texts(LogLevel::Error));
     EXPECT_TRUE(log.texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.texts(LogLevel::Warning));
 }
