@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -39,6 +40,7 @@ World::~World() {
     {
         Scope scope(*this);
         shuttingDown_ = true;
+        knownSystems_.clear();
         routines_.stopAll();
         // Tear every object down, so components see their onDisable / onDestroy.
         std::vector<SceneObject*> roots;
@@ -50,6 +52,27 @@ World::~World() {
         extension_.reset();
     }
     if (t_current == this) t_current = nullptr;
+}
+
+// ---- systems -------------------------------------------------------------------------------
+
+size_t World::nextSystemTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool World::knownSystem(size_t slot, const void*& system) const {
+    if (slot >= knownSystems_.size()) return false;
+    const KnownSystem& entry = knownSystems_[slot];
+    if (!entry.known || entry.systemCount != systems_.size()) return false;
+    system = entry.system;
+    return true;
+}
+
+void World::rememberSystem(size_t slot, const void* system) const {
+    if (shuttingDown_) return;  // systems are being destroyed: nothing found now stays true
+    if (slot >= knownSystems_.size()) knownSystems_.resize(slot + 1);
+    knownSystems_[slot] = KnownSystem{system, systems_.size(), true};
 }
 
 // ---- frame loop ----------------------------------------------------------------------------

@@ -141,11 +141,18 @@ public:
     int broadcast(std::string_view method, bool includeInactive = false);
 
     // Systems (physics, animation, ...). The world owns them.
+    // The first system that is a T; asked many times a frame, so the answer is kept per type
+    // until the next system is added (systems are never removed before the world goes).
     template <class T>
     T* system() const {
+        const size_t slot = systemTypeSlot<T>();
+        const void* known = nullptr;
+        if (knownSystem(slot, known)) return static_cast<T*>(const_cast<void*>(known));
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        rememberSystem(slot, found);
+        return found;
     }
     template <class T, class... Args>
     T& getOrAddSystem(Args&&... args) {
@@ -214,6 +221,23 @@ private:
     void unlistRoot(SceneObject& object);
     /// Every object of these trees sees its destruction hooks, then all are freed.
     void tearDownAndFree(const std::vector<SceneObject*>& roots);
+
+    /// A small number per system type asked for, handed out on first use.
+    static size_t nextSystemTypeSlot();
+    template <class T>
+    static size_t systemTypeSlot() {
+        static const size_t slot = nextSystemTypeSlot();
+        return slot;
+    }
+    /// Whether the answer for a type slot is remembered, and then what it is (nullptr: none).
+    bool knownSystem(size_t slot, const void*& system) const;
+    void rememberSystem(size_t slot, const void* system) const;
+    struct KnownSystem {
+        const void* system = nullptr;  // the T*, already adjusted to T
+        size_t systemCount = 0;        // systems_.size() when it was found; stale after an add
+        bool known = false;
+    };
+    mutable std::vector<KnownSystem> knownSystems_;
 
     Time time_;
     Random random_;
