@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -59,7 +60,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) return t;
+            if (auto* t = cachedCast<T>(c.get()); t && !c->isDestroyRequested()) return t;
         return nullptr;
     }
     /// First component whose most derived type is exactly T.
@@ -72,7 +73,7 @@ public:
     template <class T>
     void getComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) out.push_back(t);
+            if (auto* t = cachedCast<T>(c.get()); t && !c->isDestroyRequested()) out.push_back(t);
     }
     template <class T>
     std::vector<T*> getComponents() const {

@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/DebugGui.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -22,7 +23,7 @@ constexpr bool kDebugGuiByDefault = true;
 
 UiGraphic* hittableGraphic(const SceneObject& object) {
     for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) return g;
+        if (auto* g = cachedCast<UiGraphic>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) return g;
     return nullptr;
 }
 }  // namespace
@@ -131,7 +132,7 @@ SceneObject* UiSystem::handlerObject(SceneObject* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         SceneObject& object = t->sceneObject();
         for (const auto& c : object.components())
-            if (c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return &object;
+            if (c->isActiveAndEnabled() && cachedCast<PointerHandler>(c.get())) return &object;
     }
     return nullptr;
 }
@@ -161,7 +162,7 @@ void UiSystem::dispatch(SceneObject* target, void (PointerHandler::*event)(Point
     // deferred to the end of the frame, so the pointers stay valid through the loop.
     handlerScratch_.clear();
     for (const auto& c : target->components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled()) handlerScratch_.push_back(h);
+        if (auto* h = cachedCast<PointerHandler>(c.get()); h && c->isActiveAndEnabled()) handlerScratch_.push_back(h);
     e.target = target;
     for (size_t i = 0; i < handlerScratch_.size(); ++i) (handlerScratch_[i]->*event)(e);
 }
@@ -277,7 +278,7 @@ void UiSystem::contribute(render::RenderList& list) {
     layout();
     for (const Entry& entry : entries_)
         for (const auto& c : entry.object->components())
-            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->isActiveAndEnabled())
+            if (auto* g = cachedCast<UiGraphic>(c.get()); g && g->isActiveAndEnabled())
                 g->draw(list, entry.rect, entry.unitScale);
     if (debugGuiEnabled_) debugGui_.emit(list);
 }

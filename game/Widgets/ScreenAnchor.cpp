@@ -31,7 +31,7 @@ void ScreenAnchor::Follow() {
     const glm::vec3 screen = camera->worldToScreenPoint(followed->transform().position() + worldOffset);
     const bool visible = screen.z > 0.0f;
     for (const auto& c : sceneObject().components())
-        if (auto* graphic = dynamic_cast<engine::ui::UiGraphic*>(c.get())) graphic->setEnabled(visible);
+        if (auto* graphic = engine::cachedCast<engine::ui::UiGraphic>(c.get())) graphic->setEnabled(visible);
     if (!visible) return;
     const float scale = canvas->computeScaleFactor(glm::vec2(input->state().screenSize()));
     rect->anchoredPosition = glm::vec2(screen.x, screen.y) / scale;

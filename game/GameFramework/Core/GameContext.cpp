@@ -1,6 +1,7 @@
 #include "GameFramework/Core/GameContext.h"
 
 #include <cassert>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -26,7 +27,7 @@ GameContext& GameContext::Current() {
 GameContext& GameContext::Of(engine::World& world) {
     if (engine::WorldExtension* extension = world.extension()) {
         // The game is the only layer above the engine, so a world's extension is always ours.
-        assert(dynamic_cast<GameContext*>(extension) && "the world's extension is not a GameContext");
+        assert(typeid(*extension) == typeid(GameContext) && "the world's extension is not a GameContext");
         return *static_cast<GameContext*>(extension);
     }
     auto created = std::make_unique<GameContext>();
