@@ -406,9 +406,14 @@ struct AudioEngine::Impl {
     }
 
     void applyOwnedVoices(uint32_t owner) {
-        if (slots[owner].busyVoices == 0) return;  // the common case: a silent source that moves
-        for (std::size_t v = 0; v < voices.size(); ++v)
-            if (voices[v].state != VoiceState::Free && voices[v].owner == owner) applyVoice(static_cast<int>(v));
+        // busyVoices counts them exactly, so the search stops at the last one (and a silent
+        // source that moves, the common case, searches nothing).
+        uint32_t left = slots[owner].busyVoices;
+        for (std::size_t v = 0; v < voices.size() && left > 0; ++v) {
+            if (voices[v].state == VoiceState::Free || voices[v].owner != owner) continue;
+            applyVoice(static_cast<int>(v));
+            --left;
+        }
     }
     void applyAllVoices() {
         for (std::size_t v = 0; v < voices.size(); ++v)
