@@ -7,8 +7,11 @@ namespace engine {
 Object::Object() : id_(ObjectTable::instance().add(this)) {}
 Object::~Object() { ObjectTable::instance().remove(id_); }
 
-ObjectTable& ObjectTable::instance() {
-    thread_local ObjectTable table;
+constinit thread_local ObjectTable* ObjectTable::current_ = nullptr;
+
+ObjectTable& ObjectTable::createForThisThread() {
+    thread_local ObjectTable table;  // destroyed when the thread ends
+    current_ = &table;
     return table;
 }
 

@@ -33,7 +33,11 @@ private:
 /// a new generation.
 class ObjectTable {
 public:
-    static ObjectTable& instance();
+    /// Every checked reference asks for it, so the common case is one thread-local read.
+    static ObjectTable& instance() {
+        if (ObjectTable* table = current_) return *table;
+        return createForThisThread();
+    }
 
     ObjectId add(Object* object);
     void remove(ObjectId id);
@@ -46,6 +50,9 @@ public:
 
 private:
     ObjectTable();
+    static ObjectTable& createForThisThread();
+    /// This thread's table once made; constant-initialised, so reading it needs no guard.
+    static constinit thread_local ObjectTable* current_;
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
