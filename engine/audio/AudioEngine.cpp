@@ -408,7 +408,12 @@ struct AudioEngine::Impl {
     void applyOwnedVoices(uint32_t owner) {
         // busyVoices counts them exactly, so the search stops at the last one (and a silent
         // source that moves, the common case, searches nothing).
-        uint32_t left = slots[owner].busyVoices;
+        const SourceSlot& slot = slots[owner];
+        if (slot.busyVoices == 1 && slot.mainVoice != kNoVoice) {  // most sources: just their main voice
+            applyVoice(slot.mainVoice);
+            return;
+        }
+        uint32_t left = slot.busyVoices;
         for (std::size_t v = 0; v < voices.size() && left > 0; ++v) {
             if (voices[v].state == VoiceState::Free || voices[v].owner != owner) continue;
             applyVoice(static_cast<int>(v));
