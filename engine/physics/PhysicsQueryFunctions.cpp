@@ -4,6 +4,8 @@
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/internal/WorldImpl.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -52,7 +54,33 @@ struct RayHits : btCollisionWorld::RayResultCallback {
     RayHits(QueryFilter f, btVector3 from_, btVector3 to_, float length_, bool closest, std::vector<QueryHit>& out)
         : filter(f), from(from_), to(to_), length(length_), closestOnly(closest), hits(out) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accept(proxy) != nullptr; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!filter.accept(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        // A box is answered here, exactly, by Bullet's slab test; its general convex cast would
+        // iterate towards the same face. The callback is Bullet's to hold as const, but the hit
+        // belongs to this query.
+        const_cast<RayHits*>(this)->hitBox(*object);
+        return false;
+    }
+
+    /// Reports where the ray enters `object`'s box, as Bullet's cast does: nothing for a ray
+    /// that starts inside it (the cast finds no normal there) or that enters past the nearest
+    /// hit so far.
+    void hitBox(const btCollisionObject& object) {
+        const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+        const btTransform toLocal = object.getWorldTransform().inverse();
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar fraction = m_closestHitFraction;
+        btVector3 localNormal(0, 0, 0);
+        if (!btRayAabb(toLocal(from), toLocal(to), -half, half, fraction, localNormal)) return;
+        if (localNormal.isZero() || fraction >= m_closestHitFraction) return;
+        // The slab test's normal points along the ray, into the box; the face's points out.
+        const btVector3 faceNormal = -localNormal;
+        btCollisionWorld::LocalRayResult result(&object, nullptr, faceNormal, fraction);
+        addSingleResult(result, false);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const Body* body = PhysicsWorld::Impl::bodyOf(result.m_collisionObject);

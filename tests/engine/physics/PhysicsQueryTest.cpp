@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace engine::physics {
@@ -48,6 +50,47 @@ TEST(PhysicsQueries, RayCastReportsTheNearestHitWithPointNormalAndDistance) {
 
     EXPECT_FALSE(world.rayCast({3.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 8.0f).has_value());  // too short
     EXPECT_FALSE(world.rayCast({3.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 100.0f).has_value());  // away
+}
+
+TEST(PhysicsQueries, AFreeBoxAnswersRaysAsBulletsCastAnswersTheSameBoxInACompound) {
+    // The free box is answered by the slab test, the compound's by Bullet's general convex cast
+    // (the second child lies far off every ray): both must agree on what is hit and where.
+    const glm::quat turned = glm::angleAxis(0.6f, glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
+    const glm::vec3 half(1.0f, 0.5f, 2.0f);
+    PhysicsWorld freeWorld, compoundWorld;
+    BodyDef freeBox = boxDef({0.0f, 1.0f, 0.0f}, half, BodyMotion::Static);
+    freeBox.pose.rotation = turned;
+    freeWorld.createBody(freeBox);
+    BodyDef pair = freeBox;
+    pair.shapes = {ShapeDef::box(half, {0.0f, 0.0f, 0.0f}), ShapeDef::box(glm::vec3(0.1f), {0.0f, 500.0f, 0.0f})};
+    compoundWorld.createBody(pair);
+    struct Ray {
+        const char* what;
+        glm::vec3 origin, direction;
+        float length;
+    };
+    const Ray rays[] = {
+        {"down onto the top", {0.2f, 8.0f, 0.3f}, {0.0f, -1.0f, 0.0f}, 100.0f},
+        {"up into the bottom", {-0.1f, -6.0f, 0.4f}, {0.0f, 1.0f, 0.0f}, 100.0f},
+        {"sideways", {-9.0f, 1.1f, 0.2f}, {1.0f, 0.0f, 0.0f}, 100.0f},
+        {"slanted", {4.0f, 6.0f, -5.0f}, {-0.5f, -0.7f, 0.6f}, 100.0f},
+        {"along the long side", {0.0f, 1.0f, -12.0f}, {0.0f, 0.0f, 1.0f}, 100.0f},
+        {"stopping short", {0.2f, 8.0f, 0.3f}, {0.0f, -1.0f, 0.0f}, 2.0f},
+        {"pointing away", {0.2f, 8.0f, 0.3f}, {0.0f, 1.0f, 0.0f}, 100.0f},
+        {"passing by", {9.0f, 8.0f, 9.0f}, {0.0f, -1.0f, 0.0f}, 100.0f},
+        {"from inside", {0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 100.0f},
+    };
+    for (const Ray& ray : rays) {
+        const auto exact = freeWorld.rayCast(ray.origin, ray.direction, ray.length);
+        const auto cast = compoundWorld.rayCast(ray.origin, ray.direction, ray.length);
+        ASSERT_EQ(exact.has_value(), cast.has_value()) << ray.what;
+        if (!exact) continue;
+        EXPECT_NEAR(exact->distance, cast->distance, 2e-3f) << ray.what;
+        EXPECT_NEAR(glm::length(exact->point - cast->point), 0.0f, 2e-3f) << ray.what;
+        EXPECT_GT(glm::dot(exact->normal, cast->normal), 0.999f) << ray.what;
+        std::vector<QueryHit> all;
+        EXPECT_EQ(freeWorld.rayCastAll(ray.origin, ray.direction, ray.length, all), 1) << ray.what;
+    }
 }
 
 TEST(PhysicsQueries, RayCastAllReportsEachBodyOnceSortedByDistance) {
