@@ -9,7 +9,8 @@
 // content/templates/throwable.json's box. All three are driven the same way every step: fighters
 // run in circles, projectiles are re-fired in turn, so the load stays awake and colliding. Each
 // run reports allocations per step (operator new and Bullet's allocator both counted) once
-// warmed up.
+// warmed up. Each arena's step() is kept out of line so that an instruction profile can count
+// one step of each variant (callgrind --toggle-collect on it) without the set-up.
 //
 // The reference does what any program on Bullet must do for these bodies: the same filter rules
 // for which pairs may touch, the same sleeping thresholds, inertia and sweep settings, the
@@ -123,7 +124,7 @@ public:
         }
     }
 
-    void step() {
+    [[gnu::noinline]] void step() {
         for (int a = 0; a < arenas_; ++a) {
             for (int i = 0; i < kFighters; ++i) {
                 const size_t at = size_t(a * kFighters + i);
@@ -219,7 +220,7 @@ public:
         }
     }
 
-    void step() {
+    [[gnu::noinline]] void step() {
         for (int a = 0; a < arenas_; ++a) {
             for (int i = 0; i < kFighters; ++i) {
                 engine::Rigidbody* rb = fighters_[size_t(a * kFighters + i)];
@@ -309,7 +310,7 @@ public:
         for (auto& body : bodies_) world_->removeRigidBody(body.get());
     }
 
-    void step() {
+    [[gnu::noinline]] void step() {
         for (int a = 0; a < arenas_; ++a) {
             for (int i = 0; i < kFighters; ++i) {
                 const size_t at = size_t(a * kFighters + i);
