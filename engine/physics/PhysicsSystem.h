@@ -13,7 +13,9 @@
 //   5. contacts are delivered in the world's event order (pairs by body slot), each to both
 //      sides: triggers to onTriggerEnter/Stay/Exit(other collider) of the components of the
 //      collider's object (and of its Rigidbody's object when that differs), collisions to
-//      onCollisionEnter/Stay/Exit(Collision) of the components of the body's object.
+//      onCollisionEnter/Stay/Exit(Collision) of the components of the body's object. Only
+//      components whose type overrides the hook are called (Component::overriddenHooks), and
+//      an object with no such component costs one bit test.
 //
 // Contact rules, beyond the PhysicsWorld's (see its header):
 // - Enter, then Stay every step while touching, then Exit, once each, for both sides.
@@ -157,6 +159,7 @@ private:
         int event = -1;  // index in the world's event list, -1 for none (no points)
         bool heardA = false;  // Exit only: which sides heard the Enter
         bool heardB = false;
+        int pair = -1;  // Enter and Stay: the pair's index in pairs_ once this step's pairs stand
     };
     /// An Exit owed to one side because its partner left.
     struct PendingExit {
@@ -180,7 +183,8 @@ private:
     void drainExits();
 
     void dispatchContacts();
-    Pair* findPair(physics::BodyId a, physics::BodyId b);
+    /// The standing pair an Enter or Stay action is about, or null once it has gone.
+    Pair* findPair(const Action& action);
     void deliver(const Action& action);
     void deliverTo(SceneObject* object, physics::ContactPhase phase, bool trigger, Collider* other,
                    const Collision* collision);
