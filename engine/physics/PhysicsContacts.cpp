@@ -22,15 +22,20 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace engine::physics {
 
 namespace {
 
-auto keyOf(BodyId a, BodyId b) { return std::tuple(a.index, a.generation, b.index, b.generation); }
+bool pairLess(const PairRecord& x, const PairRecord& y) {
+    const uint64_t xa = handleKey(x.a), ya = handleKey(y.a);
+    return xa < ya || (xa == ya && handleKey(x.b) < handleKey(y.b));
+}
 
-bool pairLess(const PairRecord& x, const PairRecord& y) { return keyOf(x.a, x.b) < keyOf(y.a, y.b); }
+// A function object, not a function pointer, so that std::sort inlines it.
+constexpr auto rawLess = [](const RawContact& x, const RawContact& y) {
+    return x.slots < y.slots || (x.slots == y.slots && x.manifold < y.manifold);
+};
 
 }  // namespace
 
@@ -68,25 +73,27 @@ void PhysicsWorld::Impl::gatherContacts() {
         for (int i = 0; i < count && !touching; ++i) touching = manifold->getContactPoint(i).getDistance() < limit;
         if (!touching) continue;
         const bool swapped = body1->index < body0->index;
-        const Body* a = swapped ? body1 : body0;
-        const Body* b = swapped ? body0 : body1;
-        raw.push_back(RawContact{a->id(), b->id(), m, swapped, trigger, a->userId, b->userId});
+        const uint64_t slots = swapped ? (uint64_t(body1->index) << 32) | body0->index
+                                       : (uint64_t(body0->index) << 32) | body1->index;
+        raw.push_back(RawContact{slots, uint32_t(m), swapped, trigger});
     }
     // Manifold order is deterministic for one call sequence; the sort makes the event order
     // independent of it too, and groups the manifolds of one pair (compound bodies).
-    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
-        return std::tuple(x.a.index, x.a.generation, x.b.index, x.b.generation, x.manifold) <
-               std::tuple(y.a.index, y.a.generation, y.b.index, y.b.generation, y.manifold);
-    });
+    std::sort(raw.begin(), raw.end(), rawLess);
 
-    for (const RawContact& contact : raw) {
-        if (currentPairs.empty() || currentPairs.back().a != contact.a || currentPairs.back().b != contact.b) {
-            currentPairs.push_back(PairRecord{contact.a, contact.b, contact.userIdA, contact.userIdB,
-                                              contact.trigger, uint32_t(points.size()), 0});
+    for (size_t r = 0; r < raw.size(); ++r) {
+        const RawContact& contact = raw[r];
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(int(contact.manifold));
+        if (r == 0 || raw[r - 1].slots != contact.slots) {
+            const Body* body0 = bodyOf(manifold->getBody0());
+            const Body* body1 = bodyOf(manifold->getBody1());
+            const Body* a = contact.swapped ? body1 : body0;
+            const Body* b = contact.swapped ? body0 : body1;
+            currentPairs.push_back(PairRecord{a->id(), b->id(), a->userId, b->userId, contact.trigger,
+                                              uint32_t(points.size()), 0});
         }
         if (contact.trigger) continue;
         PairRecord& pair = currentPairs.back();
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(contact.manifold);
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             if (p.getDistance() >= contactTolerance) continue;
@@ -101,20 +108,23 @@ void PhysicsWorld::Impl::gatherContacts() {
     // Both lists are sorted by pair: one merge walk gives Enter, Stay and Exit in pair order.
     auto previous = previousPairs.begin();
     auto current = currentPairs.begin();
-    auto emit = [this](ContactPhase phase, const PairRecord& pair) {
-        const bool withPoints = phase != ContactPhase::Exit && !pair.trigger;
-        events.push_back(ContactEvent{phase, pair.trigger, pair.a, pair.b, pair.userIdA, pair.userIdB,
-                                      withPoints ? pair.firstPoint : 0u, withPoints ? pair.pointCount : 0u});
-    };
     while (previous != previousPairs.end() || current != currentPairs.end()) {
+        ContactPhase phase;
+        const PairRecord* pair;
         if (current == currentPairs.end() || (previous != previousPairs.end() && pairLess(*previous, *current))) {
-            emit(ContactPhase::Exit, *previous++);
+            phase = ContactPhase::Exit;
+            pair = &*previous++;
         } else if (previous == previousPairs.end() || pairLess(*current, *previous)) {
-            emit(ContactPhase::Enter, *current++);
+            phase = ContactPhase::Enter;
+            pair = &*current++;
         } else {
-            emit(ContactPhase::Stay, *current++);
+            phase = ContactPhase::Stay;
+            pair = &*current++;
             ++previous;
         }
+        const bool withPoints = phase != ContactPhase::Exit && !pair->trigger;
+        events.push_back(ContactEvent{phase, pair->trigger, pair->a, pair->b, pair->userIdA, pair->userIdB,
+                                      withPoints ? pair->firstPoint : 0u, withPoints ? pair->pointCount : 0u});
     }
     previousPairs.swap(currentPairs);
 }

@@ -84,6 +84,9 @@ private:
     const PhysicsWorld::Impl& world_;
 };
 
+/// A handle as one integer that orders as (index, generation).
+inline uint64_t handleKey(BodyId id) { return (uint64_t(id.index) << 32) | id.generation; }
+
 /// A touching pair in one step, keyed by its two handles with A the lower slot index.
 struct PairRecord {
     BodyId a;
@@ -95,15 +98,15 @@ struct PairRecord {
     uint32_t pointCount = 0;
 };
 
-/// A manifold found touching in this step, before pairs are merged.
+/// A manifold found touching in this step, before pairs are merged. Small, because the list is
+/// sorted every step: the bodies are read again from the manifold afterwards.
 struct RawContact {
-    BodyId a;
-    BodyId b;
-    int manifold = 0;  // index in the dispatcher, which is also the tie-break for determinism
-    bool swapped = false;  // manifold body 0 is our B
+    // (A's slot << 32) | B's slot. Every body a manifold names is alive, and a live slot has
+    // one generation, so this orders exactly as the two full handles would.
+    uint64_t slots = 0;
+    uint32_t manifold = 0;  // index in the dispatcher, which is also the tie-break for determinism
+    bool swapped = false;   // manifold body 0 is our B
     bool trigger = false;
-    uint64_t userIdA = 0;
-    uint64_t userIdB = 0;
 };
 
 struct PhysicsWorld::Impl {
