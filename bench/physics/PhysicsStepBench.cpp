@@ -178,7 +178,7 @@ class ComponentArena {
 public:
     explicit ComponentArena(int arenas) : arenas_(arenas) {
         using namespace engine;
-        world_.getOrAddSystem<PhysicsSystem>();
+        PhysicsSystem& physics = world_.getOrAddSystem<PhysicsSystem>();
         for (int a = 0; a < arenas; ++a) {
             SceneObject& floor = world_.createObject("floor");
             floor.transform().setPosition(arenaOrigin(a) + glm::vec3(0.0f, -0.5f, 0.0f));
@@ -218,6 +218,7 @@ public:
                 projectiles_.push_back(rb);
             }
         }
+        physics.flush();  // the bodies exist before the first step, as in the other variants
     }
 
     [[gnu::noinline]] void step() {
