@@ -175,35 +175,41 @@ void PhysicsWorld::Impl::applyGravity(Body& body) {
     rigid.setGravity(pulled ? toBt(gravity) : btVector3(0, 0, 0));
 }
 
-void PhysicsWorld::Impl::applyDrag(float dt) {
+void PhysicsWorld::Impl::prepareStep(float dt) {
+    // One walk over the table: what is done here to one body reads nothing of another, so this
+    // is the same as recording every start pose first, then every move, then every drag.
     for (auto& slot : bodies) {
         Body& body = *slot;
-        if (!body.alive || !body.inWorld || !body.isDynamic() || !body.rigid->isActive()) continue;
-        if (body.linearDrag > 0.0f)
-            body.rigid->setLinearVelocity(body.rigid->getLinearVelocity() / (1.0f + body.linearDrag * dt));
-        if (body.angularDrag > 0.0f)
-            body.rigid->setAngularVelocity(body.rigid->getAngularVelocity() / (1.0f + body.angularDrag * dt));
+        if (!body.alive) continue;
+        const btTransform& t = body.rigid->getWorldTransform();
+        body.previousPosition = t.getOrigin();
+        body.previousRotation = t.getRotation();
+        if (body.hasMovePosition || body.hasMoveRotation) applyPendingMove(body);
+        if (body.inWorld && body.isDynamic() && body.rigid->isActive()) applyDrag(body, dt);
     }
 }
 
-void PhysicsWorld::Impl::applyPendingMoves() {
-    for (auto& slot : bodies) {
-        Body& body = *slot;
-        if (!body.alive || !(body.hasMovePosition || body.hasMoveRotation)) continue;
-        btRigidBody& rigid = *body.rigid;
-        btTransform target = rigid.getWorldTransform();
-        if (body.hasMovePosition) target.setOrigin(body.movePosition);
-        if (body.hasMoveRotation) target.setRotation(body.moveRotation);
-        body.hasMovePosition = body.hasMoveRotation = false;
-        // Kinematic: only the world transform moves; Bullet's kinematic pass takes the velocity
-        // from the interpolation transform (the last pose) to this one. Dynamic: a teleport.
-        rigid.setWorldTransform(target);
-        if (body.isDynamic()) {
-            rigid.setInterpolationWorldTransform(target);
-            rigid.activate(true);
-        }
-        if (body.inWorld) world->updateSingleAabb(&rigid);
+void PhysicsWorld::Impl::applyDrag(Body& body, float dt) {
+    if (body.linearDrag > 0.0f)
+        body.rigid->setLinearVelocity(body.rigid->getLinearVelocity() / (1.0f + body.linearDrag * dt));
+    if (body.angularDrag > 0.0f)
+        body.rigid->setAngularVelocity(body.rigid->getAngularVelocity() / (1.0f + body.angularDrag * dt));
+}
+
+void PhysicsWorld::Impl::applyPendingMove(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    btTransform target = rigid.getWorldTransform();
+    if (body.hasMovePosition) target.setOrigin(body.movePosition);
+    if (body.hasMoveRotation) target.setRotation(body.moveRotation);
+    body.hasMovePosition = body.hasMoveRotation = false;
+    // Kinematic: only the world transform moves; Bullet's kinematic pass takes the velocity
+    // from the interpolation transform (the last pose) to this one. Dynamic: a teleport.
+    rigid.setWorldTransform(target);
+    if (body.isDynamic()) {
+        rigid.setInterpolationWorldTransform(target);
+        rigid.activate(true);
     }
+    if (body.inWorld) world->updateSingleAabb(&rigid);
 }
 
 // ---- Construction ------------------------------------------------------------------------
@@ -270,15 +276,7 @@ void PhysicsWorld::step(float dt) {
         log::error("PhysicsWorld.step: step must be > 0 s, got " + std::to_string(dt));
         return;
     }
-    for (auto& slot : impl_->bodies) {
-        Body& body = *slot;
-        if (!body.alive) continue;
-        const btTransform& t = body.rigid->getWorldTransform();
-        body.previousPosition = t.getOrigin();
-        body.previousRotation = t.getRotation();
-    }
-    impl_->applyPendingMoves();
-    impl_->applyDrag(dt);
+    impl_->prepareStep(dt);
     impl_->clearTriggerManifolds();
     // maxSubSteps 0: exactly one step of dt, no interpolation inside Bullet.
     impl_->world->stepSimulation(dt, 0, dt);

@@ -166,8 +166,11 @@ struct PhysicsWorld::Impl {
     void applyFactors(Body& body);
     void applyGravity(Body& body);
 
-    void applyDrag(float dt);
-    void applyPendingMoves();
+    /// Before Bullet's step: each body's start pose (for interpolatedPose), its pending
+    /// movePosition / moveRotation, then its drag.
+    void prepareStep(float dt);
+    void applyPendingMove(Body& body);
+    void applyDrag(Body& body, float dt);
     /// Drops the points of trigger pairs the coming narrowphase will recompute.
     void clearTriggerManifolds();
     void gatherContacts();
