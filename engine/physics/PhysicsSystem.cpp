@@ -23,11 +23,15 @@ ObjectId unpackId(uint64_t v) { return ObjectId{uint32_t(v & 0xFFFFFFFFu), uint3
 
 uint64_t pairKey(BodyId a, BodyId b) { return (uint64_t(a.index) << 32) | b.index; }
 
+static_assert(ContactTriggerStay == ContactTriggerEnter << int(ContactPhase::Stay) &&
+                  ContactTriggerExit == ContactTriggerEnter << int(ContactPhase::Exit) &&
+                  ContactCollisionStay == ContactCollisionEnter << int(ContactPhase::Stay) &&
+                  ContactCollisionExit == ContactCollisionEnter << int(ContactPhase::Exit),
+              "hookBit() relies on each kind's bits following ContactPhase order");
+
 /// The ContactBits of the hook that a delivery of `phase` calls.
 uint16_t hookBit(bool trigger, ContactPhase phase) {
-    constexpr uint16_t kTrigger[] = {ContactTriggerEnter, ContactTriggerStay, ContactTriggerExit};
-    constexpr uint16_t kCollision[] = {ContactCollisionEnter, ContactCollisionStay, ContactCollisionExit};
-    return (trigger ? kTrigger : kCollision)[static_cast<int>(phase)];
+    return uint16_t((trigger ? ContactTriggerEnter : ContactCollisionEnter) << static_cast<int>(phase));
 }
 
 }  // namespace
@@ -104,6 +108,7 @@ void PhysicsSystem::destroyRecord(BodyId id) {
     live_.pop_back();
     rec->alive = false;
     rec->colliders.clear();
+    rec->primary.reset();
     drainExits();
 }
 
@@ -278,6 +283,7 @@ void PhysicsSystem::buildOwnBody(Collider& c, Rigidbody* follow) {
     rec.alsoNotify = follow && &follow->sceneObject() != &object ? &follow->sceneObject() : nullptr;
     rec.attached = follow;
     rec.colliders.push_back(&c);
+    rec.primary = Ref<Collider>(c);
     rec.lastPosition = def.pose.position;
     rec.lastRotation = def.pose.rotation;
     rec.layer = def.layer;
@@ -346,6 +352,7 @@ void PhysicsSystem::buildCompound(Rigidbody& rb) {
     rec.rigidbody = &rb;
     rec.attached = &rb;
     rec.colliders.assign(gather_.begin(), gather_.end());
+    if (!gather_.empty()) rec.primary = Ref<Collider>(gather_.front());
     rec.lastPosition = bodyPos;
     rec.lastRotation = bodyRot;
     rec.layer = def.layer;
@@ -438,7 +445,7 @@ void PhysicsSystem::dispatchContacts() {
 
     auto primaryOf = [this](BodyId id) {
         Record* rec = record(id);
-        return rec && !rec->colliders.empty() ? Ref<Collider>(rec->colliders.front()) : Ref<Collider>();
+        return rec ? rec->primary : Ref<Collider>();
     };
     auto vanished = [&](const Pair& p) {
         actions_.push_back(Action{ContactPhase::Exit, p.trigger, p.a, p.b, primaryOf(p.a), primaryOf(p.b), -1,
@@ -518,12 +525,13 @@ void PhysicsSystem::deliver(const Action& action) {
         }
         SceneObject* owner = rec->owner;
         SceneObject* also = rec->alsoNotify;
+        const uint16_t hook = hookBit(action.trigger, phase);
         if (action.trigger) {
-            deliverTo(owner, phase, true, other, nullptr);
-            if (also) deliverTo(also, phase, true, other, nullptr);
+            if (owner->contactHooks() & hook) deliverTo(owner, phase, true, other, nullptr);
+            if (also && (also->contactHooks() & hook)) deliverTo(also, phase, true, other, nullptr);
             continue;
         }
-        if (!(owner->contactHooks() & hookBit(false, phase))) continue;  // nobody there to read a Collision
+        if (!(owner->contactHooks() & hook)) continue;  // nobody there to read a Collision
         Record* otherRec = record(otherId);
         Collision collision;
         collision.collider = other;

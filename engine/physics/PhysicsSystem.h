@@ -131,6 +131,7 @@ private:
         Rigidbody* rigidbody = nullptr;    // the Rigidbody of a compound (not of a follower trigger)
         Rigidbody* attached = nullptr;     // what colliders report as attachedRigidbody
         std::vector<Collider*> colliders;  // first = primary
+        Ref<Collider> primary;             // colliders.front() (unset when empty), as contacts name it
         glm::vec3 lastPosition{0.0f};      // the transform pose last pushed or written
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 preStepVelocity{0.0f};   // m/s, before the current step
