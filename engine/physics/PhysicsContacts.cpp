@@ -47,9 +47,7 @@ void PhysicsWorld::Impl::clearTriggerManifolds() {
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
         if (!object0->isActive() && !object1->isActive()) continue;
-        const Body* body0 = bodyOf(object0);
-        const Body* body1 = bodyOf(object1);
-        if ((body0 && body0->trigger) || (body1 && body1->trigger)) manifold->clearManifold();
+        if (isTriggerObject(object0) || isTriggerObject(object1)) manifold->clearManifold();
     }
 }
 
@@ -60,21 +58,25 @@ void PhysicsWorld::Impl::gatherContacts() {
     events.clear();
 
     const int manifoldCount = dispatcher.getNumManifolds();
+    manifoldBodies.clear();
     for (int m = 0; m < manifoldCount; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        // Only the collision objects are read here, not our Body records: most manifolds
+        // touch nothing or belong to pairs that are merged below.
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        manifoldBodies.emplace_back(object0, object1);
         const int count = manifold->getNumContacts();
         if (count == 0) continue;
-        const Body* body0 = bodyOf(manifold->getBody0());
-        const Body* body1 = bodyOf(manifold->getBody1());
-        if (!body0 || !body1) continue;
-        const bool trigger = body0->trigger || body1->trigger;
+        if (!bodyOf(object0) || !bodyOf(object1)) continue;
+        const bool trigger = isTriggerObject(object0) || isTriggerObject(object1);
         const float limit = trigger ? 0.0f : contactTolerance;
         bool touching = false;
         for (int i = 0; i < count && !touching; ++i) touching = manifold->getContactPoint(i).getDistance() < limit;
         if (!touching) continue;
-        const bool swapped = body1->index < body0->index;
-        const uint64_t slots = swapped ? (uint64_t(body1->index) << 32) | body0->index
-                                       : (uint64_t(body0->index) << 32) | body1->index;
+        const uint32_t slot0 = slotOf(object0), slot1 = slotOf(object1);
+        const bool swapped = slot1 < slot0;
+        const uint64_t slots = swapped ? (uint64_t(slot1) << 32) | slot0 : (uint64_t(slot0) << 32) | slot1;
         raw.push_back(RawContact{slots, uint32_t(m), swapped, trigger});
     }
     // Manifold order is deterministic for one call sequence; the sort makes the event order
@@ -127,6 +129,7 @@ void PhysicsWorld::Impl::gatherContacts() {
                                       withPoints ? pair->firstPoint : 0u, withPoints ? pair->pointCount : 0u});
     }
     previousPairs.swap(currentPairs);
+    manifoldBodiesValid = true;
 }
 
 }  // namespace engine::physics

@@ -76,6 +76,7 @@ PhysicsWorld::Impl::Impl() {
     currentPairs.reserve(64);
     points.reserve(256);
     events.reserve(64);
+    manifoldBodies.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -113,6 +114,7 @@ void PhysicsWorld::Impl::addToWorld(Body& body) {
 void PhysicsWorld::Impl::removeFromWorld(Body& body) {
     if (!body.inWorld) return;
     world->dropPredictiveContacts();
+    manifoldBodiesValid = false;  // manifolds go from here on
     wakeTouching(body);
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
@@ -127,7 +129,19 @@ void PhysicsWorld::Impl::refreshPairs(Body& body) {
 
 void PhysicsWorld::Impl::wakeTouching(const Body& body) {
     const btCollisionObject* self = body.rigid.get();
+    auto wake = [](const btCollisionObject* other) {
+        if (!other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    };
     const int count = dispatcher.getNumManifolds();
+    // Between steps the manifold list only shrinks through removeFromWorld (queries add
+    // manifolds only while they run), so the last step's copy of its bodies is the same set.
+    if (manifoldBodiesValid && manifoldBodies.size() == size_t(count)) {
+        for (const auto& [body0, body1] : manifoldBodies) {
+            if (body0 == self) wake(body1);
+            else if (body1 == self) wake(body0);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* other = nullptr;

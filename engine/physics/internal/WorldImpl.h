@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -46,6 +47,8 @@ struct Body {
     bool hasMesh = false;
 
     BodyMotion motion = BodyMotion::Dynamic;
+    // Mirrored on the Bullet object, where contact scans read it: CF_NO_CONTACT_RESPONSE is set
+    // exactly while `trigger` is (applyMotionState), and its user index is `index`.
     bool trigger = false;
     bool gravity = true;
     bool enabled = true;
@@ -138,6 +141,11 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> currentPairs;
     std::vector<ContactPoint> points;
     std::vector<ContactEvent> events;
+    // The two objects of every manifold (touching or not) as the last step left them, so that
+    // wakeTouching walks one small array instead of every manifold. Stale once a body leaves
+    // the world.
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> manifoldBodies;
+    bool manifoldBodiesValid = false;
 
     // Query scratch (queries never call out, so one set serves them all).
     std::vector<QueryHit> scratchHits;
@@ -151,6 +159,11 @@ struct PhysicsWorld::Impl {
     static Body* bodyOf(const btCollisionObject* object) {
         return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
     }
+    /// Body::trigger and Body::index of an object that is ours, without reading the Body.
+    static bool isTriggerObject(const btCollisionObject* object) {
+        return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    }
+    static uint32_t slotOf(const btCollisionObject* object) { return uint32_t(object->getUserIndex()); }
 
     bool layersCollide(int a, int b) const { return (layerCollides[a] >> b) & 1u; }
 
