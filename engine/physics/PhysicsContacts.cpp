@@ -37,6 +37,16 @@ constexpr auto rawLess = [](const RawContact& x, const RawContact& y) {
     return x.slots < y.slots || (x.slots == y.slots && x.manifold < y.manifold);
 };
 
+/// One stable counting pass of `from` into `to` by key(contact) < starts.size() - 1.
+template <class Key>
+void countingPass(const std::vector<RawContact>& from, std::vector<RawContact>& to, std::vector<uint32_t>& starts,
+                  Key key) {
+    std::fill(starts.begin(), starts.end(), 0u);
+    for (const RawContact& c : from) ++starts[key(c) + 1];
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    for (const RawContact& c : from) to[starts[key(c)]++] = c;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::clearTriggerManifolds() {
@@ -49,6 +59,22 @@ void PhysicsWorld::Impl::clearTriggerManifolds() {
         if (!object0->isActive() && !object1->isActive()) continue;
         if (isTriggerObject(object0) || isTriggerObject(object1)) manifold->clearManifold();
     }
+}
+
+void PhysicsWorld::Impl::sortRawContacts() {
+    const size_t slots = bodies.size();
+    if (raw.size() < 2) return;
+    if (raw.size() * 4 < slots) {  // few contacts in a large table: the passes would walk it all
+        std::sort(raw.begin(), raw.end(), rawLess);
+        return;
+    }
+    // The scan pushed contacts in manifold order, so two stable passes, by B's slot and then by
+    // A's, leave them in rawLess order. Unlike comparisons of unrelated keys, whose branches
+    // the processor guesses wrong half the time, the passes do not branch on the data.
+    rawScratch.resize(raw.size());
+    slotStarts.resize(slots + 1);
+    countingPass(raw, rawScratch, slotStarts, [](const RawContact& c) { return uint32_t(c.slots & 0xFFFFFFFFu); });
+    countingPass(rawScratch, raw, slotStarts, [](const RawContact& c) { return uint32_t(c.slots >> 32); });
 }
 
 void PhysicsWorld::Impl::gatherContacts() {
@@ -81,7 +107,7 @@ void PhysicsWorld::Impl::gatherContacts() {
     }
     // Manifold order is deterministic for one call sequence; the sort makes the event order
     // independent of it too, and groups the manifolds of one pair (compound bodies).
-    std::sort(raw.begin(), raw.end(), rawLess);
+    sortRawContacts();
 
     for (size_t r = 0; r < raw.size(); ++r) {
         const RawContact& contact = raw[r];

@@ -72,6 +72,8 @@ PhysicsWorld::Impl::Impl() {
     // updateSingleAabb, so recomputing their boxes each step is wasted work.
     world->setForceUpdateAllAabbs(false);
     raw.reserve(64);
+    rawScratch.reserve(64);
+    slotStarts.reserve(64);
     previousPairs.reserve(64);
     currentPairs.reserve(64);
     points.reserve(256);

@@ -137,6 +137,8 @@ struct PhysicsWorld::Impl {
 
     // Contact bookkeeping, reused every step.
     std::vector<RawContact> raw;
+    std::vector<RawContact> rawScratch;  // sortRawContacts' second buffer
+    std::vector<uint32_t> slotStarts;    // sortRawContacts' bucket starts, one per slot + 1
     std::vector<PairRecord> previousPairs;
     std::vector<PairRecord> currentPairs;
     std::vector<ContactPoint> points;
@@ -187,6 +189,8 @@ struct PhysicsWorld::Impl {
     /// Drops the points of trigger pairs the coming narrowphase will recompute.
     void clearTriggerManifolds();
     void gatherContacts();
+    /// Orders `raw` by (A's slot, B's slot, manifold).
+    void sortRawContacts();
 };
 
 /// Builds the collision shape of `def` into `body` (shape, children, mesh arrays) and computes
