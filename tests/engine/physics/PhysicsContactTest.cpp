@@ -319,3 +319,31 @@ TEST(PhysicsContacts, EventsNameEachPairOnceInSlotOrderHoweverCrowdedTheWorldIs)
 }
 
 }  // namespace engine::physics
+
+namespace engine::physics {
+
+TEST(PhysicsContacts, TeleportingASupportWakesWhatRestsOnItAtOnce) {
+    struct Case {
+        const char* what;
+        bool bodyLeftSinceTheStep;  // the manifolds changed after the last step
+    };
+    for (const Case c : {Case{"straight after a step", false}, Case{"after another body left", true}}) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld world;
+        addFloor(world);
+        const BodyId plank = world.createBody(boxDef({0.0f, 0.25f, 0.0f}, {2.0f, 0.25f, 1.0f}));
+        const BodyId crate = world.createBody(boxDef({0.0f, 1.0f, 0.0f}, glm::vec3(0.5f)));
+        const BodyId bystander = world.createBody(boxDef({10.0f, 0.5f, 0.0f}, glm::vec3(0.5f)));
+        stepTimes(world, 250);  // 5 s: everything settles and falls asleep
+        ASSERT_TRUE(world.isSleeping(plank));
+        ASSERT_TRUE(world.isSleeping(crate));
+        if (c.bodyLeftSinceTheStep) world.destroyBody(bystander);
+        world.setPosition(plank, {0.0f, 0.25f, 20.0f});
+        EXPECT_FALSE(world.isSleeping(crate)) << "left in the air with nothing under it";
+        const float before = world.pose(crate).position.y;
+        world.step(kDt);
+        EXPECT_LT(world.pose(crate).position.y, before);
+    }
+}
+
+}  // namespace engine::physics
