@@ -1,16 +1,18 @@
 // Cost of one physics step of the arena's load (4 fighters, 20 small projectile spheres, 10
 // throwable crates on a floor box) and of ten arenas side by side, three ways: through the
 // component layer (a World tick of one fixed step: transform sync, step, write-back and contact
-// hooks delivered to a listener on every fighter and projectile), through our PhysicsWorld (its
-// contact events gathered and read) and through bare Bullet set up exactly as PhysicsWorld sets
-// it up. The bodies are the game's: a fighter is what content/templates/fighter.json builds, a
-// dynamic compound (the capsule collider sits 0.9 m above the body's origin) with its rotation
-// frozen, plus the kinematic trigger sphere of its perception volume that follows it; a crate is
-// content/templates/throwable.json's box. All three are driven the same way every step: fighters
-// run in circles, projectiles are re-fired in turn, so the load stays awake and colliding. Each
-// run reports allocations per step (operator new and Bullet's allocator both counted) once
-// warmed up. Each arena's step() is kept out of line so that an instruction profile can count
-// one step of each variant (callgrind --toggle-collect on it) without the set-up.
+// hooks delivered to a listener on every fighter and projectile; the floor, crates and perception
+// volumes have none, and a fighter's listener hears its volume's triggers), through our
+// PhysicsWorld (its contact events gathered and read) and through bare Bullet set up exactly as
+// PhysicsWorld sets it up. The bodies are the game's: a fighter is what
+// content/templates/fighter.json builds, a dynamic compound (the capsule collider sits 0.9 m above
+// the body's origin) with its rotation frozen, plus the kinematic trigger sphere of its perception
+// volume that follows it; a crate is content/templates/throwable.json's box. All three are driven
+// the same way every step: fighters run in circles, projectiles are re-fired in turn, so the load
+// stays awake and colliding. Each run reports allocations per step (operator new and Bullet's
+// allocator both counted) once warmed up. Each arena's step() is kept out of line so that an
+// instruction profile can count one step of each variant (callgrind --toggle-collect on it)
+// without the set-up.
 //
 // The reference does what any program on Bullet must do for these bodies: the same filter rules
 // for which pairs may touch, the same sleeping thresholds, inertia and sweep settings, the
