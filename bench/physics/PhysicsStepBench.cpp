@@ -1,15 +1,18 @@
 // Cost of one physics step of the arena's load (4 fighters, 20 small projectile spheres, 10
 // throwable crates on a floor box) and of ten arenas side by side, three ways: through the
 // component layer (a World tick of one fixed step: transform sync, step, write-back and contact
-// hooks delivered to a listener on every fighter and projectile), through our PhysicsWorld (its
-// contact events gathered and read) and through bare Bullet set up exactly as PhysicsWorld sets
-// it up. The bodies are the game's: a fighter is what content/templates/fighter.json builds, a
-// dynamic compound (the capsule collider sits 0.9 m above the body's origin) with its rotation
-// frozen, plus the kinematic trigger sphere of its perception volume that follows it; a crate is
-// content/templates/throwable.json's box. All three are driven the same way every step: fighters
-// run in circles, projectiles are re-fired in turn, so the load stays awake and colliding. Each
-// run reports allocations per step (operator new and Bullet's allocator both counted) once
-// warmed up.
+// hooks delivered to a listener on every fighter and projectile; the floor, crates and perception
+// volumes have none, and a fighter's listener hears its volume's triggers), through our
+// PhysicsWorld (its contact events gathered and read) and through bare Bullet set up exactly as
+// PhysicsWorld sets it up. The bodies are the game's: a fighter is what
+// content/templates/fighter.json builds, a dynamic compound (the capsule collider sits 0.9 m above
+// the body's origin) with its rotation frozen, plus the kinematic trigger sphere of its perception
+// volume that follows it; a crate is content/templates/throwable.json's box. All three are driven
+// the same way every step: fighters run in circles, projectiles are re-fired in turn, so the load
+// stays awake and colliding. Each run reports allocations per step (operator new and Bullet's
+// allocator both counted) once warmed up. Each arena's step() is kept out of line so that an
+// instruction profile can count one step of each variant (callgrind --toggle-collect on it)
+// without the set-up.
 //
 // The reference does what any program on Bullet must do for these bodies: the same filter rules
 // for which pairs may touch, the same sleeping thresholds, inertia and sweep settings, the
@@ -123,7 +126,7 @@ public:
         }
     }
 
-    void step() {
+    [[gnu::noinline]] void step() {
         for (int a = 0; a < arenas_; ++a) {
             for (int i = 0; i < kFighters; ++i) {
                 const size_t at = size_t(a * kFighters + i);
@@ -177,7 +180,7 @@ class ComponentArena {
 public:
     explicit ComponentArena(int arenas) : arenas_(arenas) {
         using namespace engine;
-        world_.getOrAddSystem<PhysicsSystem>();
+        PhysicsSystem& physics = world_.getOrAddSystem<PhysicsSystem>();
         for (int a = 0; a < arenas; ++a) {
             SceneObject& floor = world_.createObject("floor");
             floor.transform().setPosition(arenaOrigin(a) + glm::vec3(0.0f, -0.5f, 0.0f));
@@ -217,9 +220,10 @@ public:
                 projectiles_.push_back(rb);
             }
         }
+        physics.flush();  // the bodies exist before the first step, as in the other variants
     }
 
-    void step() {
+    [[gnu::noinline]] void step() {
         for (int a = 0; a < arenas_; ++a) {
             for (int i = 0; i < kFighters; ++i) {
                 engine::Rigidbody* rb = fighters_[size_t(a * kFighters + i)];
@@ -309,7 +313,7 @@ public:
         for (auto& body : bodies_) world_->removeRigidBody(body.get());
     }
 
-    void step() {
+    [[gnu::noinline]] void step() {
         for (int a = 0; a < arenas_; ++a) {
             for (int i = 0; i < kFighters; ++i) {
                 const size_t at = size_t(a * kFighters + i);

@@ -32,7 +32,18 @@ class DebugGui;        // ui facility
 
 // TickDebugGui is not a tick: it lists the component for the debug-button pass, so that pass
 // visits the few components that draw buttons instead of walking the world every frame.
-enum TickBits : uint8_t { TickFrame = 1, TickPhysics = 2, TickAfterFrame = 4, TickDebugGui = 8, TickAll = 15 };
+enum TickBits : uint16_t { TickFrame = 1, TickPhysics = 2, TickAfterFrame = 4, TickDebugGui = 8, TickAll = 15 };
+// Contact hooks a type overrides, in the same mask: contacts are delivered only to components
+// that listen for them, so a type with none costs nothing per contact.
+enum ContactBits : uint16_t {
+    ContactTriggerEnter = 16,
+    ContactTriggerStay = 32,
+    ContactTriggerExit = 64,
+    ContactCollisionEnter = 128,
+    ContactCollisionStay = 256,
+    ContactCollisionExit = 512,
+    ContactAll = 1008,
+};
 
 class Component : public Object {
 public:
@@ -76,18 +87,30 @@ public:
     template <class T>
     T* getComponent() const;
 
-    /// Which tick hooks (and onDebugGui) type T (or a base between it and Component) overrides.
+    /// Which tick hooks, onDebugGui and contact hooks type T (or a base between it and
+    /// Component) overrides: TickBits | ContactBits.
     template <class T>
-    static constexpr uint8_t tickMaskOf() {
-        uint8_t mask = 0;
+    static constexpr uint16_t tickMaskOf() {
+        using TriggerHook = void (Component::*)(Collider&);
+        using CollisionHook = void (Component::*)(const Collision&);
+        uint16_t mask = 0;
         if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) mask |= TickFrame;
         if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) mask |= TickPhysics;
         if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>) mask |= TickAfterFrame;
         if constexpr (!std::is_same_v<decltype(&T::onDebugGui), void (Component::*)(DebugGui&)>) mask |= TickDebugGui;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook>) mask |= ContactTriggerEnter;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), TriggerHook>) mask |= ContactTriggerStay;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>) mask |= ContactTriggerExit;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), CollisionHook>) mask |= ContactCollisionEnter;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), CollisionHook>) mask |= ContactCollisionStay;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionExit), CollisionHook>) mask |= ContactCollisionExit;
         return mask;
     }
 
-    static void setTickMask(Component& c, uint8_t mask) { c.tickMask_ = mask; }
+    /// Set before the component is attached (its object takes the contact bits in then).
+    static void setTickMask(Component& c, uint16_t mask) { c.tickMask_ = mask; }
+    /// The hooks this component's type overrides (all of them when it was attached untyped).
+    uint16_t overriddenHooks() const { return tickMask_; }
 
 private:
     friend class SceneObject;
@@ -99,7 +122,7 @@ private:
     bool started_ = false;
     bool enabledHookCalled_ = false;  // onEnable ran and onDisable has not yet
     bool startPending_ = false;
-    uint8_t tickMask_ = TickAll;
+    uint16_t tickMask_ = uint16_t(TickAll) | uint16_t(ContactAll);
     int32_t tickSlot_[4] = {-1, -1, -1, -1};  // positions in the world's tick lists and debug-button list
 };
 

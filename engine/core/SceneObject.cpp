@@ -28,6 +28,7 @@ void SceneObject::setActive(bool active) { world_.setObjectActive(*this, active)
 Component* SceneObject::attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    contactHooks_ |= raw->overriddenHooks() & ContactAll;
     components_.push_back(std::move(component));
     world_.onComponentAttached(*raw);
     return raw;

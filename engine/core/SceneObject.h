@@ -49,11 +49,12 @@ public:
     T* addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        raw->tickMask_ = Component::tickMaskOf<T>();
+        Component::setTickMask(*raw, Component::tickMaskOf<T>());
         attach(std::move(component));
         return raw;
     }
-    /// Attaches an already built component (data loading); every tick hook is assumed overridden.
+    /// Attaches an already built component (data loading); unless its hook mask was set (see
+    /// Component::setTickMask), every tick and contact hook is assumed overridden.
     Component* attach(std::unique_ptr<Component> component);
 
     /// First component that is a T (T or derived), in attachment order, skipping destroyed ones.
@@ -106,6 +107,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// ContactBits of every component ever attached here: no bit, no component that listens.
+    /// A component that leaves keeps its bits set (a stale bit costs a look, never a call).
+    uint16_t contactHooks() const { return contactHooks_; }
     bool keptAcrossLoads() const;
 
 private:
@@ -125,6 +129,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the world once the object is placed
     std::vector<std::unique_ptr<Component>> components_;
+    uint16_t contactHooks_ = 0;
 };
 
 template <class T>

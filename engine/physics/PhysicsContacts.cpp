@@ -22,15 +22,30 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace engine::physics {
 
 namespace {
 
-auto keyOf(BodyId a, BodyId b) { return std::tuple(a.index, a.generation, b.index, b.generation); }
+bool pairLess(const PairRecord& x, const PairRecord& y) {
+    const uint64_t xa = handleKey(x.a), ya = handleKey(y.a);
+    return xa < ya || (xa == ya && handleKey(x.b) < handleKey(y.b));
+}
 
-bool pairLess(const PairRecord& x, const PairRecord& y) { return keyOf(x.a, x.b) < keyOf(y.a, y.b); }
+// A function object, not a function pointer, so that std::sort inlines it.
+constexpr auto rawLess = [](const RawContact& x, const RawContact& y) {
+    return x.slots < y.slots || (x.slots == y.slots && x.manifold < y.manifold);
+};
+
+/// One stable counting pass of `from` into `to` by key(contact) < starts.size() - 1.
+template <class Key>
+void countingPass(const std::vector<RawContact>& from, std::vector<RawContact>& to, std::vector<uint32_t>& starts,
+                  Key key) {
+    std::fill(starts.begin(), starts.end(), 0u);
+    for (const RawContact& c : from) ++starts[key(c) + 1];
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    for (const RawContact& c : from) to[starts[key(c)]++] = c;
+}
 
 }  // namespace
 
@@ -42,10 +57,24 @@ void PhysicsWorld::Impl::clearTriggerManifolds() {
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
         if (!object0->isActive() && !object1->isActive()) continue;
-        const Body* body0 = bodyOf(object0);
-        const Body* body1 = bodyOf(object1);
-        if ((body0 && body0->trigger) || (body1 && body1->trigger)) manifold->clearManifold();
+        if (isTriggerObject(object0) || isTriggerObject(object1)) manifold->clearManifold();
     }
+}
+
+void PhysicsWorld::Impl::sortRawContacts() {
+    const size_t slots = bodies.size();
+    if (raw.size() < 2) return;
+    if (raw.size() * 4 < slots) {  // few contacts in a large table: the passes would walk it all
+        std::sort(raw.begin(), raw.end(), rawLess);
+        return;
+    }
+    // The scan pushed contacts in manifold order, so two stable passes, by B's slot and then by
+    // A's, leave them in rawLess order. Unlike comparisons of unrelated keys, whose branches
+    // the processor guesses wrong half the time, the passes do not branch on the data.
+    rawScratch.resize(raw.size());
+    slotStarts.resize(slots + 1);
+    countingPass(raw, rawScratch, slotStarts, [](const RawContact& c) { return uint32_t(c.slots & 0xFFFFFFFFu); });
+    countingPass(rawScratch, raw, slotStarts, [](const RawContact& c) { return uint32_t(c.slots >> 32); });
 }
 
 void PhysicsWorld::Impl::gatherContacts() {
@@ -55,38 +84,44 @@ void PhysicsWorld::Impl::gatherContacts() {
     events.clear();
 
     const int manifoldCount = dispatcher.getNumManifolds();
+    manifoldBodies.clear();
     for (int m = 0; m < manifoldCount; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        // Only the collision objects are read here, not our Body records: most manifolds
+        // touch nothing or belong to pairs that are merged below.
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        manifoldBodies.emplace_back(object0, object1);
         const int count = manifold->getNumContacts();
         if (count == 0) continue;
-        const Body* body0 = bodyOf(manifold->getBody0());
-        const Body* body1 = bodyOf(manifold->getBody1());
-        if (!body0 || !body1) continue;
-        const bool trigger = body0->trigger || body1->trigger;
+        if (!bodyOf(object0) || !bodyOf(object1)) continue;
+        const bool trigger = isTriggerObject(object0) || isTriggerObject(object1);
         const float limit = trigger ? 0.0f : contactTolerance;
         bool touching = false;
         for (int i = 0; i < count && !touching; ++i) touching = manifold->getContactPoint(i).getDistance() < limit;
         if (!touching) continue;
-        const bool swapped = body1->index < body0->index;
-        const Body* a = swapped ? body1 : body0;
-        const Body* b = swapped ? body0 : body1;
-        raw.push_back(RawContact{a->id(), b->id(), m, swapped, trigger, a->userId, b->userId});
+        const uint32_t slot0 = slotOf(object0), slot1 = slotOf(object1);
+        const bool swapped = slot1 < slot0;
+        const uint64_t slots = swapped ? (uint64_t(slot1) << 32) | slot0 : (uint64_t(slot0) << 32) | slot1;
+        raw.push_back(RawContact{slots, uint32_t(m), swapped, trigger});
     }
     // Manifold order is deterministic for one call sequence; the sort makes the event order
     // independent of it too, and groups the manifolds of one pair (compound bodies).
-    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
-        return std::tuple(x.a.index, x.a.generation, x.b.index, x.b.generation, x.manifold) <
-               std::tuple(y.a.index, y.a.generation, y.b.index, y.b.generation, y.manifold);
-    });
+    sortRawContacts();
 
-    for (const RawContact& contact : raw) {
-        if (currentPairs.empty() || currentPairs.back().a != contact.a || currentPairs.back().b != contact.b) {
-            currentPairs.push_back(PairRecord{contact.a, contact.b, contact.userIdA, contact.userIdB,
-                                              contact.trigger, uint32_t(points.size()), 0});
+    for (size_t r = 0; r < raw.size(); ++r) {
+        const RawContact& contact = raw[r];
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(int(contact.manifold));
+        if (r == 0 || raw[r - 1].slots != contact.slots) {
+            const Body* body0 = bodyOf(manifold->getBody0());
+            const Body* body1 = bodyOf(manifold->getBody1());
+            const Body* a = contact.swapped ? body1 : body0;
+            const Body* b = contact.swapped ? body0 : body1;
+            currentPairs.push_back(PairRecord{a->id(), b->id(), a->userId, b->userId, contact.trigger,
+                                              uint32_t(points.size()), 0});
         }
         if (contact.trigger) continue;
         PairRecord& pair = currentPairs.back();
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(contact.manifold);
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             if (p.getDistance() >= contactTolerance) continue;
@@ -101,22 +136,26 @@ void PhysicsWorld::Impl::gatherContacts() {
     // Both lists are sorted by pair: one merge walk gives Enter, Stay and Exit in pair order.
     auto previous = previousPairs.begin();
     auto current = currentPairs.begin();
-    auto emit = [this](ContactPhase phase, const PairRecord& pair) {
-        const bool withPoints = phase != ContactPhase::Exit && !pair.trigger;
-        events.push_back(ContactEvent{phase, pair.trigger, pair.a, pair.b, pair.userIdA, pair.userIdB,
-                                      withPoints ? pair.firstPoint : 0u, withPoints ? pair.pointCount : 0u});
-    };
     while (previous != previousPairs.end() || current != currentPairs.end()) {
+        ContactPhase phase;
+        const PairRecord* pair;
         if (current == currentPairs.end() || (previous != previousPairs.end() && pairLess(*previous, *current))) {
-            emit(ContactPhase::Exit, *previous++);
+            phase = ContactPhase::Exit;
+            pair = &*previous++;
         } else if (previous == previousPairs.end() || pairLess(*current, *previous)) {
-            emit(ContactPhase::Enter, *current++);
+            phase = ContactPhase::Enter;
+            pair = &*current++;
         } else {
-            emit(ContactPhase::Stay, *current++);
+            phase = ContactPhase::Stay;
+            pair = &*current++;
             ++previous;
         }
+        const bool withPoints = phase != ContactPhase::Exit && !pair->trigger;
+        events.push_back(ContactEvent{phase, pair->trigger, pair->a, pair->b, pair->userIdA, pair->userIdB,
+                                      withPoints ? pair->firstPoint : 0u, withPoints ? pair->pointCount : 0u});
     }
     previousPairs.swap(currentPairs);
+    manifoldBodiesValid = true;
 }
 
 }  // namespace engine::physics

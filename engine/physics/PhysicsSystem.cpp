@@ -23,6 +23,17 @@ ObjectId unpackId(uint64_t v) { return ObjectId{uint32_t(v & 0xFFFFFFFFu), uint3
 
 uint64_t pairKey(BodyId a, BodyId b) { return (uint64_t(a.index) << 32) | b.index; }
 
+static_assert(ContactTriggerStay == ContactTriggerEnter << int(ContactPhase::Stay) &&
+                  ContactTriggerExit == ContactTriggerEnter << int(ContactPhase::Exit) &&
+                  ContactCollisionStay == ContactCollisionEnter << int(ContactPhase::Stay) &&
+                  ContactCollisionExit == ContactCollisionEnter << int(ContactPhase::Exit),
+              "hookBit() relies on each kind's bits following ContactPhase order");
+
+/// The ContactBits of the hook that a delivery of `phase` calls.
+uint16_t hookBit(bool trigger, ContactPhase phase) {
+    return uint16_t((trigger ? ContactTriggerEnter : ContactCollisionEnter) << static_cast<int>(phase));
+}
+
 }  // namespace
 
 LayerMask layerMask(std::initializer_list<std::string_view> names) { return LayerMask{layers::maskOf(names)}; }
@@ -97,6 +108,7 @@ void PhysicsSystem::destroyRecord(BodyId id) {
     live_.pop_back();
     rec->alive = false;
     rec->colliders.clear();
+    rec->primary.reset();
     drainExits();
 }
 
@@ -271,6 +283,7 @@ void PhysicsSystem::buildOwnBody(Collider& c, Rigidbody* follow) {
     rec.alsoNotify = follow && &follow->sceneObject() != &object ? &follow->sceneObject() : nullptr;
     rec.attached = follow;
     rec.colliders.push_back(&c);
+    rec.primary = Ref<Collider>(c);
     rec.lastPosition = def.pose.position;
     rec.lastRotation = def.pose.rotation;
     rec.layer = def.layer;
@@ -339,6 +352,7 @@ void PhysicsSystem::buildCompound(Rigidbody& rb) {
     rec.rigidbody = &rb;
     rec.attached = &rb;
     rec.colliders.assign(gather_.begin(), gather_.end());
+    if (!gather_.empty()) rec.primary = Ref<Collider>(gather_.front());
     rec.lastPosition = bodyPos;
     rec.lastRotation = bodyRot;
     rec.layer = def.layer;
@@ -431,7 +445,7 @@ void PhysicsSystem::dispatchContacts() {
 
     auto primaryOf = [this](BodyId id) {
         Record* rec = record(id);
-        return rec && !rec->colliders.empty() ? Ref<Collider>(rec->colliders.front()) : Ref<Collider>();
+        return rec ? rec->primary : Ref<Collider>();
     };
     auto vanished = [&](const Pair& p) {
         actions_.push_back(Action{ContactPhase::Exit, p.trigger, p.a, p.b, primaryOf(p.a), primaryOf(p.b), -1,
@@ -461,9 +475,10 @@ void PhysicsSystem::dispatchContacts() {
         }
         if (!record(ev.bodyA) || !record(ev.bodyB)) continue;  // a body not made from components
         Pair next{ev.bodyA, ev.bodyB, ev.isTrigger, pair && pair->heardA, pair && pair->heardB};
+        const int at = static_cast<int>(nextPairs_.size());
         nextPairs_.push_back(next);
         actions_.push_back(Action{pair ? ContactPhase::Stay : ContactPhase::Enter, ev.isTrigger, ev.bodyA, ev.bodyB,
-                                  primaryOf(ev.bodyA), primaryOf(ev.bodyB), static_cast<int>(e), false, false});
+                                  primaryOf(ev.bodyA), primaryOf(ev.bodyB), static_cast<int>(e), false, false, at});
     }
     while (known < pairs_.size()) vanished(pairs_[known++]);
     std::swap(pairs_, nextPairs_);
@@ -471,10 +486,15 @@ void PhysicsSystem::dispatchContacts() {
     for (const Action& action : actions_) deliver(action);
 }
 
-PhysicsSystem::Pair* PhysicsSystem::findPair(BodyId a, BodyId b) {
-    const uint64_t key = pairKey(a, b);
+PhysicsSystem::Pair* PhysicsSystem::findPair(const Action& action) {
+    // Pairs only ever leave the list during delivery, so a pair is at its planned place or,
+    // when some before it went, further forward.
+    const size_t planned = static_cast<size_t>(action.pair);
+    if (planned < pairs_.size() && pairs_[planned].a == action.a && pairs_[planned].b == action.b)
+        return &pairs_[planned];
+    const uint64_t key = pairKey(action.a, action.b);
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key() < k; });
-    return it != pairs_.end() && it->a == a && it->b == b ? &*it : nullptr;
+    return it != pairs_.end() && it->a == action.a && it->b == action.b ? &*it : nullptr;
 }
 
 void PhysicsSystem::deliver(const Action& action) {
@@ -497,7 +517,7 @@ void PhysicsSystem::deliver(const Action& action) {
             if (!(side == 0 ? action.heardA : action.heardB)) continue;
         } else {
             // The pair must still stand: a hook may have removed either body since.
-            Pair* pair = findPair(action.a, action.b);
+            Pair* pair = findPair(action);
             if (!pair) continue;
             bool& heard = side == 0 ? pair->heardA : pair->heardB;
             if (!heard) phase = ContactPhase::Enter;
@@ -505,11 +525,13 @@ void PhysicsSystem::deliver(const Action& action) {
         }
         SceneObject* owner = rec->owner;
         SceneObject* also = rec->alsoNotify;
+        const uint16_t hook = hookBit(action.trigger, phase);
         if (action.trigger) {
-            deliverTo(owner, phase, true, other, nullptr);
-            if (also) deliverTo(also, phase, true, other, nullptr);
+            if (owner->contactHooks() & hook) deliverTo(owner, phase, true, other, nullptr);
+            if (also && (also->contactHooks() & hook)) deliverTo(also, phase, true, other, nullptr);
             continue;
         }
+        if (!(owner->contactHooks() & hook)) continue;  // nobody there to read a Collision
         Record* otherRec = record(otherId);
         Collision collision;
         collision.collider = other;
@@ -534,12 +556,13 @@ void PhysicsSystem::deliver(const Action& action) {
 
 void PhysicsSystem::deliverTo(SceneObject* object, ContactPhase phase, bool trigger, Collider* other,
                               const Collision* collision) {
-    if (!object) return;
+    const uint16_t hook = hookBit(trigger, phase);
+    if (!object || !(object->contactHooks() & hook)) return;
     // Index loop: hooks may add components; stop as soon as the object is gone or inactive.
     for (size_t i = 0; i < object->components().size(); ++i) {
         if (object->isDestroyRequested() || !object->activeInHierarchy()) return;
         Component* c = object->components()[i].get();
-        if (c->isDestroyRequested() || !c->isActiveAndEnabled()) continue;
+        if (!(c->overriddenHooks() & hook) || c->isDestroyRequested() || !c->isActiveAndEnabled()) continue;
         if (trigger) {
             switch (phase) {
             case ContactPhase::Enter: c->onTriggerEnter(*other); break;

@@ -13,7 +13,9 @@
 //   5. contacts are delivered in the world's event order (pairs by body slot), each to both
 //      sides: triggers to onTriggerEnter/Stay/Exit(other collider) of the components of the
 //      collider's object (and of its Rigidbody's object when that differs), collisions to
-//      onCollisionEnter/Stay/Exit(Collision) of the components of the body's object.
+//      onCollisionEnter/Stay/Exit(Collision) of the components of the body's object. Only
+//      components whose type overrides the hook are called (Component::overriddenHooks), and
+//      an object with no such component costs one bit test.
 //
 // Contact rules, beyond the PhysicsWorld's (see its header):
 // - Enter, then Stay every step while touching, then Exit, once each, for both sides.
@@ -129,6 +131,7 @@ private:
         Rigidbody* rigidbody = nullptr;    // the Rigidbody of a compound (not of a follower trigger)
         Rigidbody* attached = nullptr;     // what colliders report as attachedRigidbody
         std::vector<Collider*> colliders;  // first = primary
+        Ref<Collider> primary;             // colliders.front() (unset when empty), as contacts name it
         glm::vec3 lastPosition{0.0f};      // the transform pose last pushed or written
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 preStepVelocity{0.0f};   // m/s, before the current step
@@ -157,6 +160,7 @@ private:
         int event = -1;  // index in the world's event list, -1 for none (no points)
         bool heardA = false;  // Exit only: which sides heard the Enter
         bool heardB = false;
+        int pair = -1;  // Enter and Stay: the pair's index in pairs_ once this step's pairs stand
     };
     /// An Exit owed to one side because its partner left.
     struct PendingExit {
@@ -180,7 +184,8 @@ private:
     void drainExits();
 
     void dispatchContacts();
-    Pair* findPair(physics::BodyId a, physics::BodyId b);
+    /// The standing pair an Enter or Stay action is about, or null once it has gone.
+    Pair* findPair(const Action& action);
     void deliver(const Action& action);
     void deliverTo(SceneObject* object, physics::ContactPhase phase, bool trigger, Collider* other,
                    const Collision* collision);

@@ -72,10 +72,13 @@ PhysicsWorld::Impl::Impl() {
     // updateSingleAabb, so recomputing their boxes each step is wasted work.
     world->setForceUpdateAllAabbs(false);
     raw.reserve(64);
+    rawScratch.reserve(64);
+    slotStarts.reserve(64);
     previousPairs.reserve(64);
     currentPairs.reserve(64);
     points.reserve(256);
     events.reserve(64);
+    manifoldBodies.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -113,6 +116,7 @@ void PhysicsWorld::Impl::addToWorld(Body& body) {
 void PhysicsWorld::Impl::removeFromWorld(Body& body) {
     if (!body.inWorld) return;
     world->dropPredictiveContacts();
+    manifoldBodiesValid = false;  // manifolds go from here on
     wakeTouching(body);
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
@@ -127,7 +131,19 @@ void PhysicsWorld::Impl::refreshPairs(Body& body) {
 
 void PhysicsWorld::Impl::wakeTouching(const Body& body) {
     const btCollisionObject* self = body.rigid.get();
+    auto wake = [](const btCollisionObject* other) {
+        if (!other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    };
     const int count = dispatcher.getNumManifolds();
+    // Between steps the manifold list only shrinks through removeFromWorld (queries add
+    // manifolds only while they run), so the last step's copy of its bodies is the same set.
+    if (manifoldBodiesValid && manifoldBodies.size() == size_t(count)) {
+        for (const auto& [body0, body1] : manifoldBodies) {
+            if (body0 == self) wake(body1);
+            else if (body1 == self) wake(body0);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* other = nullptr;
@@ -175,35 +191,41 @@ void PhysicsWorld::Impl::applyGravity(Body& body) {
     rigid.setGravity(pulled ? toBt(gravity) : btVector3(0, 0, 0));
 }
 
-void PhysicsWorld::Impl::applyDrag(float dt) {
+void PhysicsWorld::Impl::prepareStep(float dt) {
+    // One walk over the table: what is done here to one body reads nothing of another, so this
+    // is the same as recording every start pose first, then every move, then every drag.
     for (auto& slot : bodies) {
         Body& body = *slot;
-        if (!body.alive || !body.inWorld || !body.isDynamic() || !body.rigid->isActive()) continue;
-        if (body.linearDrag > 0.0f)
-            body.rigid->setLinearVelocity(body.rigid->getLinearVelocity() / (1.0f + body.linearDrag * dt));
-        if (body.angularDrag > 0.0f)
-            body.rigid->setAngularVelocity(body.rigid->getAngularVelocity() / (1.0f + body.angularDrag * dt));
+        if (!body.alive) continue;
+        const btTransform& t = body.rigid->getWorldTransform();
+        body.previousPosition = t.getOrigin();
+        body.previousRotation = t.getRotation();
+        if (body.hasMovePosition || body.hasMoveRotation) applyPendingMove(body);
+        if (body.inWorld && body.isDynamic() && body.rigid->isActive()) applyDrag(body, dt);
     }
 }
 
-void PhysicsWorld::Impl::applyPendingMoves() {
-    for (auto& slot : bodies) {
-        Body& body = *slot;
-        if (!body.alive || !(body.hasMovePosition || body.hasMoveRotation)) continue;
-        btRigidBody& rigid = *body.rigid;
-        btTransform target = rigid.getWorldTransform();
-        if (body.hasMovePosition) target.setOrigin(body.movePosition);
-        if (body.hasMoveRotation) target.setRotation(body.moveRotation);
-        body.hasMovePosition = body.hasMoveRotation = false;
-        // Kinematic: only the world transform moves; Bullet's kinematic pass takes the velocity
-        // from the interpolation transform (the last pose) to this one. Dynamic: a teleport.
-        rigid.setWorldTransform(target);
-        if (body.isDynamic()) {
-            rigid.setInterpolationWorldTransform(target);
-            rigid.activate(true);
-        }
-        if (body.inWorld) world->updateSingleAabb(&rigid);
+void PhysicsWorld::Impl::applyDrag(Body& body, float dt) {
+    if (body.linearDrag > 0.0f)
+        body.rigid->setLinearVelocity(body.rigid->getLinearVelocity() / (1.0f + body.linearDrag * dt));
+    if (body.angularDrag > 0.0f)
+        body.rigid->setAngularVelocity(body.rigid->getAngularVelocity() / (1.0f + body.angularDrag * dt));
+}
+
+void PhysicsWorld::Impl::applyPendingMove(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    btTransform target = rigid.getWorldTransform();
+    if (body.hasMovePosition) target.setOrigin(body.movePosition);
+    if (body.hasMoveRotation) target.setRotation(body.moveRotation);
+    body.hasMovePosition = body.hasMoveRotation = false;
+    // Kinematic: only the world transform moves; Bullet's kinematic pass takes the velocity
+    // from the interpolation transform (the last pose) to this one. Dynamic: a teleport.
+    rigid.setWorldTransform(target);
+    if (body.isDynamic()) {
+        rigid.setInterpolationWorldTransform(target);
+        rigid.activate(true);
     }
+    if (body.inWorld) world->updateSingleAabb(&rigid);
 }
 
 // ---- Construction ------------------------------------------------------------------------
@@ -270,15 +292,7 @@ void PhysicsWorld::step(float dt) {
         log::error("PhysicsWorld.step: step must be > 0 s, got " + std::to_string(dt));
         return;
     }
-    for (auto& slot : impl_->bodies) {
-        Body& body = *slot;
-        if (!body.alive) continue;
-        const btTransform& t = body.rigid->getWorldTransform();
-        body.previousPosition = t.getOrigin();
-        body.previousRotation = t.getRotation();
-    }
-    impl_->applyPendingMoves();
-    impl_->applyDrag(dt);
+    impl_->prepareStep(dt);
     impl_->clearTriggerManifolds();
     // maxSubSteps 0: exactly one step of dt, no interpolation inside Bullet.
     impl_->world->stepSimulation(dt, 0, dt);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -46,6 +47,8 @@ struct Body {
     bool hasMesh = false;
 
     BodyMotion motion = BodyMotion::Dynamic;
+    // Mirrored on the Bullet object, where contact scans read it: CF_NO_CONTACT_RESPONSE is set
+    // exactly while `trigger` is (applyMotionState), and its user index is `index`.
     bool trigger = false;
     bool gravity = true;
     bool enabled = true;
@@ -84,6 +87,9 @@ private:
     const PhysicsWorld::Impl& world_;
 };
 
+/// A handle as one integer that orders as (index, generation).
+inline uint64_t handleKey(BodyId id) { return (uint64_t(id.index) << 32) | id.generation; }
+
 /// A touching pair in one step, keyed by its two handles with A the lower slot index.
 struct PairRecord {
     BodyId a;
@@ -95,15 +101,15 @@ struct PairRecord {
     uint32_t pointCount = 0;
 };
 
-/// A manifold found touching in this step, before pairs are merged.
+/// A manifold found touching in this step, before pairs are merged. Small, because the list is
+/// sorted every step: the bodies are read again from the manifold afterwards.
 struct RawContact {
-    BodyId a;
-    BodyId b;
-    int manifold = 0;  // index in the dispatcher, which is also the tie-break for determinism
-    bool swapped = false;  // manifold body 0 is our B
+    // (A's slot << 32) | B's slot. Every body a manifold names is alive, and a live slot has
+    // one generation, so this orders exactly as the two full handles would.
+    uint64_t slots = 0;
+    uint32_t manifold = 0;  // index in the dispatcher, which is also the tie-break for determinism
+    bool swapped = false;   // manifold body 0 is our B
     bool trigger = false;
-    uint64_t userIdA = 0;
-    uint64_t userIdB = 0;
 };
 
 struct PhysicsWorld::Impl {
@@ -131,10 +137,17 @@ struct PhysicsWorld::Impl {
 
     // Contact bookkeeping, reused every step.
     std::vector<RawContact> raw;
+    std::vector<RawContact> rawScratch;  // sortRawContacts' second buffer
+    std::vector<uint32_t> slotStarts;    // sortRawContacts' bucket starts, one per slot + 1
     std::vector<PairRecord> previousPairs;
     std::vector<PairRecord> currentPairs;
     std::vector<ContactPoint> points;
     std::vector<ContactEvent> events;
+    // The two objects of every manifold (touching or not) as the last step left them, so that
+    // wakeTouching walks one small array instead of every manifold. Stale once a body leaves
+    // the world.
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> manifoldBodies;
+    bool manifoldBodiesValid = false;
 
     // Query scratch (queries never call out, so one set serves them all).
     std::vector<QueryHit> scratchHits;
@@ -148,6 +161,11 @@ struct PhysicsWorld::Impl {
     static Body* bodyOf(const btCollisionObject* object) {
         return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
     }
+    /// Body::trigger and Body::index of an object that is ours, without reading the Body.
+    static bool isTriggerObject(const btCollisionObject* object) {
+        return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    }
+    static uint32_t slotOf(const btCollisionObject* object) { return uint32_t(object->getUserIndex()); }
 
     bool layersCollide(int a, int b) const { return (layerCollides[a] >> b) & 1u; }
 
@@ -163,11 +181,16 @@ struct PhysicsWorld::Impl {
     void applyFactors(Body& body);
     void applyGravity(Body& body);
 
-    void applyDrag(float dt);
-    void applyPendingMoves();
+    /// Before Bullet's step: each body's start pose (for interpolatedPose), its pending
+    /// movePosition / moveRotation, then its drag.
+    void prepareStep(float dt);
+    void applyPendingMove(Body& body);
+    void applyDrag(Body& body, float dt);
     /// Drops the points of trigger pairs the coming narrowphase will recompute.
     void clearTriggerManifolds();
     void gatherContacts();
+    /// Orders `raw` by (A's slot, B's slot, manifold).
+    void sortRawContacts();
 };
 
 /// Builds the collision shape of `def` into `body` (shape, children, mesh arrays) and computes

@@ -414,3 +414,116 @@ TEST_F(PhysicsComponents, TheGeometryVersionOfALayerChangesOnlyWhenItsBodiesDo) 
         EXPECT_NE(physics.geometryVersion(floors), before);
     }
 }
+
+namespace {
+
+/// Hears exactly one contact hook (the others stay Component's), to show that a component is
+/// reached by the hooks it overrides however few they are.
+template <int Hook>
+struct OneHookListener : Component {
+    std::vector<std::string>* log = nullptr;
+    void note(const char* hook, const Collider& other) {
+        if (log) log->push_back(sceneObject().name() + ":" + hook + ":" + other.sceneObject().name());
+    }
+};
+struct OnlyTriggerEnter : OneHookListener<0> {
+    void onTriggerEnter(Collider& o) override { note("TriggerEnter", o); }
+};
+struct OnlyTriggerStay : OneHookListener<1> {
+    void onTriggerStay(Collider& o) override { note("TriggerStay", o); }
+};
+struct OnlyTriggerExit : OneHookListener<2> {
+    void onTriggerExit(Collider& o) override { note("TriggerExit", o); }
+};
+struct OnlyCollisionEnter : OneHookListener<3> {
+    void onCollisionEnter(const Collision& c) override { note("CollisionEnter", *c.collider); }
+};
+struct OnlyCollisionStay : OneHookListener<4> {
+    void onCollisionStay(const Collision& c) override { note("CollisionStay", *c.collider); }
+};
+struct OnlyCollisionExit : OneHookListener<5> {
+    void onCollisionExit(const Collision& c) override { note("CollisionExit", *c.collider); }
+};
+/// Overrides nothing itself: its base's hook is still its hook.
+struct InheritsTriggerStay : OnlyTriggerStay {};
+
+}  // namespace
+
+TEST_F(PhysicsComponents, AComponentHearsEveryContactHookItOverridesAndNoOther) {
+    // A ball passes through a zone while another rests on the floor, then is taken away.
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> add;
+        const char* object;  // where the listener sits
+        std::vector<std::string> expected;
+    };
+    auto adder = [this](auto tag) {
+        using T = decltype(tag);
+        return [this](SceneObject& o) { o.addComponent<T>()->log = &log; };
+    };
+    const Case cases[] = {
+        {"trigger enter only", adder(OnlyTriggerEnter{}), "zone", {"zone:TriggerEnter:runner"}},
+        {"trigger stay only", adder(OnlyTriggerStay{}), "zone", {"zone:TriggerStay:runner"}},
+        {"trigger exit only", adder(OnlyTriggerExit{}), "zone", {"zone:TriggerExit:runner"}},
+        {"an inherited trigger stay", adder(InheritsTriggerStay{}), "zone", {"zone:TriggerStay:runner"}},
+        {"collision enter only", adder(OnlyCollisionEnter{}), "rock", {"rock:CollisionEnter:floor"}},
+        {"collision stay only", adder(OnlyCollisionStay{}), "rock", {"rock:CollisionStay:floor"}},
+        {"collision exit only", adder(OnlyCollisionExit{}), "rock", {"rock:CollisionExit:floor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        SceneObject& ground = floor();
+        SceneObject& zone = triggerBox("zone", {0.0f, 3.0f, 0.0f}, glm::vec3(2.0f));
+        SceneObject& runner = ball("runner", {-3.0f, 3.0f, 0.0f});
+        auto* rb = runner.getComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->setVelocity({5.0f, 0.0f, 0.0f});
+        SceneObject& rock = ball("rock", {3.0f, 0.25f, 0.0f});
+        c.add(std::string(c.object) == "zone" ? zone : rock);
+        steps(60);
+        world.destroy(&ground);
+        steps(2);
+        EXPECT_EQ(folded(log, ""), c.expected);
+        for (SceneObject* o : {&zone, &runner, &rock}) world.destroyImmediate(o);
+    }
+}
+
+TEST_F(PhysicsComponents, AListenerAttachedWithoutItsTypeKnownStillHearsContacts) {
+    // attach() cannot see which hooks the type overrides, so it must assume all of them.
+    SceneObject& zone = triggerBox("zone", {0.0f, 0.0f, 0.0f}, glm::vec3(2.0f));
+    SceneObject& b = ball("ball", {0.0f, 0.0f, 0.0f});
+    b.getComponent<Rigidbody>()->useGravity = false;
+    auto recorder = std::make_unique<ContactRecorder>();
+    recorder->log = &log;
+    zone.attach(std::move(recorder));
+    steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone:TriggerEnter:ball", "zone:TriggerStay:ball"}));
+}
+
+TEST_F(PhysicsComponents, AListenerAddedInsideAContactHookHearsTheContactsAfterIt) {
+    // The zone's first Enter gives the ball (no listener until then) and the zone itself a
+    // recorder: the zone's joins the delivery under way, the ball's hears the ball's side of
+    // the same pair, which comes next in that step.
+    struct Recruiter : Component {
+        std::vector<std::string>* log = nullptr;
+        bool done = false;
+        void onTriggerEnter(Collider& other) override {
+            if (done) return;
+            done = true;
+            other.sceneObject().addComponent<ContactRecorder>()->log = log;
+            sceneObject().addComponent<ContactRecorder>()->log = log;
+        }
+    };
+    SceneObject& zone = triggerBox("zone", {0.0f, 0.0f, 0.0f}, glm::vec3(2.0f));
+    SceneObject& b = ball("ball", {0.0f, 0.0f, 0.0f});
+    b.getComponent<Rigidbody>()->useGravity = false;
+    zone.addComponent<Recruiter>()->log = &log;
+    steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone:TriggerEnter:ball", "ball:TriggerEnter:zone", "zone:TriggerStay:ball",
+                                             "ball:TriggerStay:zone"}));
+    log.clear();
+    b.transform().setPosition({10.0f, 0.0f, 0.0f});
+    steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone:TriggerExit:ball", "ball:TriggerExit:zone"}));
+}

@@ -3,6 +3,7 @@
 #include "PhysicsTestBodies.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -258,4 +259,91 @@ TEST(PhysicsContacts, CollisionMatrixStopsTwoLayersColliding) {
 }
 
 }  // namespace
+}  // namespace engine::physics
+
+namespace engine::physics {
+namespace {
+
+/// A handle's place in event order: slot first, then generation (a freed slot's old pairs
+/// come before its new body's).
+std::pair<uint32_t, uint32_t> rank(BodyId id) { return {id.index, id.generation}; }
+
+/// Whether the last step's events name each pair once, lower slot first, in ascending order.
+::testing::AssertionResult inPairOrder(const PhysicsWorld& world) {
+    const auto events = world.contactEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ContactEvent& e = events[i];
+        if (e.bodyA.index >= e.bodyB.index)
+            return ::testing::AssertionFailure() << "event " << i << " names slot " << e.bodyA.index << " before "
+                                                 << e.bodyB.index;
+        if (i == 0) continue;
+        const ContactEvent& p = events[i - 1];
+        if (std::pair(rank(p.bodyA), rank(p.bodyB)) >= std::pair(rank(e.bodyA), rank(e.bodyB)))
+            return ::testing::AssertionFailure() << "event " << i << " (" << e.bodyA.index << ", " << e.bodyB.index
+                                                 << ") follows (" << p.bodyA.index << ", " << p.bodyB.index << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(PhysicsContacts, EventsNameEachPairOnceInSlotOrderHoweverCrowdedTheWorldIs) {
+    struct Case {
+        const char* what;
+        int farStatics;  // bodies far away that touch nothing, to make contacts few per slot
+    };
+    for (const Case c : {Case{"a crowded pile", 0}, Case{"a few contacts among many bodies", 400}}) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld world;
+        for (int i = 0; i < c.farStatics; ++i)
+            world.createBody(boxDef({1000.0f + 3.0f * float(i), 0.0f, 1000.0f}, glm::vec3(0.5f), BodyMotion::Static));
+        addFloor(world);
+        std::vector<BodyId> bodies;
+        for (int i = 0; i < 24; ++i)
+            bodies.push_back(world.createBody(sphereDef({0.3f * float(i % 5), 0.5f + 0.6f * float(i / 5), 0.0f}, 0.3f)));
+        BodyDef dumbbell = boxDef({3.0f, 0.6f, 0.0f}, glm::vec3(0.25f));
+        dumbbell.shapes.push_back(ShapeDef::box(glm::vec3(0.25f), {1.0f, 0.0f, 0.0f}));
+        world.createBody(dumbbell);  // one pair with the floor through two manifolds
+        world.createBody(sphereDef({0.6f, 3.0f, 0.0f}, 1.0f, BodyMotion::Kinematic));
+        for (int step = 0; step < 60; ++step) {
+            if (step == 20) {
+                // Freed slots are taken again by new bodies: slot order is not creation order.
+                for (int i = 0; i < 24; i += 3) world.destroyBody(bodies[size_t(i)]);
+                for (int i = 0; i < 6; ++i) world.createBody(sphereDef({0.5f * float(i), 4.0f, 0.0f}, 0.3f));
+            }
+            world.step(kDt);
+            ASSERT_TRUE(inPairOrder(world)) << "step " << step;
+        }
+        EXPECT_GT(world.contactEvents().size(), 10u);
+    }
+}
+
+}  // namespace engine::physics
+
+namespace engine::physics {
+
+TEST(PhysicsContacts, TeleportingASupportWakesWhatRestsOnItAtOnce) {
+    struct Case {
+        const char* what;
+        bool bodyLeftSinceTheStep;  // the manifolds changed after the last step
+    };
+    for (const Case c : {Case{"straight after a step", false}, Case{"after another body left", true}}) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld world;
+        addFloor(world);
+        const BodyId plank = world.createBody(boxDef({0.0f, 0.25f, 0.0f}, {2.0f, 0.25f, 1.0f}));
+        const BodyId crate = world.createBody(boxDef({0.0f, 1.0f, 0.0f}, glm::vec3(0.5f)));
+        const BodyId bystander = world.createBody(boxDef({10.0f, 0.5f, 0.0f}, glm::vec3(0.5f)));
+        stepTimes(world, 250);  // 5 s: everything settles and falls asleep
+        ASSERT_TRUE(world.isSleeping(plank));
+        ASSERT_TRUE(world.isSleeping(crate));
+        if (c.bodyLeftSinceTheStep) world.destroyBody(bystander);
+        world.setPosition(plank, {0.0f, 0.25f, 20.0f});
+        EXPECT_FALSE(world.isSleeping(crate)) << "left in the air with nothing under it";
+        const float before = world.pose(crate).position.y;
+        world.step(kDt);
+        EXPECT_LT(world.pose(crate).position.y, before);
+    }
+}
+
 }  // namespace engine::physics
