@@ -200,7 +200,10 @@ public:
     template <class C, class R, class P>
     TypeBuilder& method(const char* name, R (C::*fn)(P)) {
         info_.methods.push_back({name, detail::argumentKindOf<P>(), [fn](void* self, const HookArgument& a) {
-                                     if (C* object = detail::selfAs<C, Root>(self)) (object->*fn)(detail::argumentAs<P>(a));
+                                     // By value: a `const std::string&` parameter binds to the
+                                     // converted argument, which lives until the call returns.
+                                     if (C* object = detail::selfAs<C, Root>(self))
+                                         (object->*fn)(detail::argumentAs<std::remove_cvref_t<P>>(a));
                                  }, HookArgumentKind::None, {}});
         return *this;
     }

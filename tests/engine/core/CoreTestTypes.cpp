@@ -43,6 +43,7 @@ void registerTypes() {
         .field("mode", &Probe::mode)
         .method("Poke", &Probe::Poke)
         .method("AddAmount", &Probe::AddAmount)
+        .method("Retitle", &Probe::Retitle)
         .method("GameStart", &Probe::Poke)
         .method("Name", &Probe::Name)
         .queryFn("Count", engine::HookArgumentKind::Int, [](Probe& p) { return engine::HookArgument{p.Count()}; })

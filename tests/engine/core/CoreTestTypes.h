@@ -73,6 +73,8 @@ public:
     int lastAmount = 0;
     void Poke() { ++pokes; }
     void AddAmount(int amount) { lastAmount += amount; }
+    std::string lastTitle;
+    void Retitle(const std::string& text) { lastTitle = text; }
     void Fire() { onPoke.invoke(); }
     /// Answers for "resultOf" arguments: the count, and the object `other` refers to.
     int Count() const { return count; }

@@ -118,6 +118,7 @@ TEST_F(DataLoading, HooksBoundInDataCallMethodsWithTheirArgument) {
     auto tmpl = Template::fromText(R"({"name": "A",
         "components": [{"type": "Probe", "onPoke": [
             {"target": "/A/B", "component": "Probe", "method": "AddAmount", "argument": 7},
+            {"target": "/A/B", "component": "Probe", "method": "Retitle", "argument": "a title long enough to need the heap"},
             {"target": "/A/B", "component": "Probe", "method": "Poke"},
             {"target": "/A/B/Off", "method": "SetActive", "argument": true}]}],
         "children": [{"name": "B", "components": [{"type": "Probe"}], "children": [{"name": "Off", "active": false}]}]})",
@@ -129,6 +130,7 @@ TEST_F(DataLoading, HooksBoundInDataCallMethodsWithTheirArgument) {
     a->getComponent<Probe>()->onPoke.addListener([&] { ++listened; });
     a->getComponent<Probe>()->Fire();
     EXPECT_EQ(target->lastAmount, 7);
+    EXPECT_EQ(target->lastTitle, "a title long enough to need the heap") << "a const reference parameter";
     EXPECT_EQ(target->pokes, 1);
     EXPECT_EQ(listened, 1);
     EXPECT_TRUE(a->transform().find("B/Off")->sceneObject().activeSelf());
