@@ -22,6 +22,7 @@ void MovementComponent::InitActiveMode() {
 }
 
 void MovementComponent::OnInit() {
+    floorMask = engine::layerMask({"Floor"}).bits;
     if (movementMode) InitActiveMode();
     switch (startMode) {
         case StartMode::StartAfterTime: StartMove(time, realtime, false); break;
@@ -162,7 +163,7 @@ void MovementComponent::CheckFallingOut() {
     }
     engine::SceneObject* originObject = floorDetectorOrigin.get();
     const glm::vec3 origin = (originObject ? originObject->transform() : transform()).position();
-    const auto hit = physics->raycast(origin, glm::vec3(0, -1, 0), kFloorRayLength, engine::layerMask({"Floor"}));
+    const auto hit = physics->raycast(origin, glm::vec3(0, -1, 0), kFloorRayLength, engine::LayerMask{floorMask});
     if (!hit) FallOut();
 }
 

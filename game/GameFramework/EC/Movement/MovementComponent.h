@@ -7,6 +7,7 @@
 // Falling out and pushback run only in UpdateMode::Fixed (they work on the rigid body). While a
 // pushback runs the active mode is not updated, so the entity only slides.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -125,6 +126,7 @@ private:
     float pushbackStopTimer = 0.0f;  // seconds since the pushback began
     engine::Ref<engine::Rigidbody> rbd;
     bool warnedNoPhysics = false;
+    uint32_t floorMask = 0;  // the "Floor" layer's bit, taken at initialisation (ticks come after it)
 };
 
 }  // namespace GameFramework::EC
