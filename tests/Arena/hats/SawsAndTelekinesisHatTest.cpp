@@ -213,17 +213,8 @@ TEST_F(SawWorld, AnOpponentsSawsWearTheEnemyColours) {
 
 // ---- telekinesis
 
-/// The arena's layer of throwables, as the build names it.
-void NameThrowableLayer() {
-    if (layers::fromName("Throwable") < 0) layers::setName(11, "Throwable");
-}
-
 class TelekinesisWorld : public HatWorld {
 protected:
-    void SetUp() override {
-        HatWorld::SetUp();
-        NameThrowableLayer();
-    }
     /// The shipped telekinesis hat (100 stamina, 25 per throwable, 20 damage per throwable,
     /// four arcs); the wearer gets no controller, so only the test's Attack() deals the hit.
     TelekinesisHat* MakeTelekinesis() {

@@ -12,7 +12,6 @@ using namespace aitest;
 
 namespace {
 SceneObject* SpawnCrate(World& world, const glm::vec3& at) {
-    if (layers::fromName("Throwable") < 0) layers::setName(11, "Throwable");  // as the build names it
     static const auto crate = Template::load("templates/throwable.json");
     EXPECT_NE(crate, nullptr);
     return crate ? world.instantiate(*crate, at, glm::quat(1, 0, 0, 0)) : nullptr;
